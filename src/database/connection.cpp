@@ -1,0 +1,262 @@
+#include "connection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "errors.h"
+
+namespace db {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// Type oids sent with parameters. Text goes as "unknown" so that the server reads it
+// as whatever the statement compares it with, as the host's database does.
+enum : Oid { kUnknown = 0, kBool = 16, kBytea = 17, kInt8 = 20, kDate = 1082, kTimestamp = 1114, kNumeric = 1700 };
+
+struct EncodedParam {
+    Oid type = kUnknown;
+    std::string text;
+    QByteArray bytes;
+    bool null = true;
+    bool binary = false;
+};
+
+EncodedParam encode(const Value& v) {
+    EncodedParam p;
+    p.null = v.isNull();
+    switch (v.kind()) {
+        case Value::Kind::Null: break;
+        case Value::Kind::Boolean:
+            p.type = kBool;
+            p.text = v.toBool() ? "t" : "f";
+            break;
+        case Value::Kind::Integer:
+            p.type = kInt8;
+            p.text = std::to_string(v.toInt());
+            break;
+        case Value::Kind::Float:
+            // Keys arrive as floating-point numbers; numeric keeps them exact and
+            // converts implicitly to every number type of the host's tables.
+            p.type = kNumeric;
+            p.text = formatDouble(v.toDouble()).toStdString();
+            break;
+        case Value::Kind::Numeric:
+            p.type = kNumeric;
+            p.text = v.toString().toStdString();
+            break;
+        case Value::Kind::Text: p.text = v.toString().toStdString(); break;
+        case Value::Kind::Date:
+            p.type = kDate;
+            p.text = v.toDate().toString(Qt::ISODate).toStdString();
+            break;
+        case Value::Kind::DateTime:
+            p.type = kTimestamp;
+            p.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+            break;
+        case Value::Kind::Bytes:
+            p.type = kBytea;
+            p.bytes = v.toBytes();
+            p.binary = true;
+            break;
+    }
+    return p;
+}
+
+// The options libpq used for this connection, to open another one like it.
+std::vector<std::pair<std::string, std::string>> connectionOptions(PGconn* conn) {
+    std::vector<std::pair<std::string, std::string>> out;
+    PQconninfoOption* opts = PQconninfo(conn);
+    if (!opts) return out;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (o->val && *o->val) out.emplace_back(o->keyword, o->val);
+    }
+    PQconninfoFree(opts);
+    return out;
+}
+
+}  // namespace
+
+Params::Params(std::initializer_list<std::pair<std::string, Value>> items) {
+    for (const auto& [name, value] : items) set(name, value);
+}
+
+Params& Params::set(std::string name, Value value) {
+    std::string key = lower(name);
+    for (auto& item : items_) {
+        if (item.first == key) {
+            item.second = std::move(value);
+            return *this;
+        }
+    }
+    items_.emplace_back(std::move(key), std::move(value));
+    return *this;
+}
+
+const Value* Params::find(std::string_view name) const {
+    const std::string key = lower(name);
+    for (const auto& item : items_)
+        if (item.first == key) return &item.second;
+    return nullptr;
+}
+
+Connection::Connection(pg_conn* conn, bool owns) : conn_(conn), owns_(owns) {}
+
+Connection::~Connection() {
+    if (owns_ && conn_) PQfinish(conn_);
+}
+
+namespace {
+std::string trimmedError(PGconn* conn) {
+    std::string message = conn ? PQerrorMessage(conn) : "sem memória";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
+    return finishOpening(PQconnectdb(conninfo.c_str()));
+}
+
+std::unique_ptr<Connection> Connection::openWithOptions(
+    const std::vector<std::pair<std::string, std::string>>& options) {
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : options) {
+        keys.push_back(k.c_str());
+        values.push_back(v.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return finishOpening(PQconnectdbParams(keys.data(), values.data(), 0));
+}
+
+std::unique_ptr<Connection> Connection::finishOpening(pg_conn* conn) {
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        std::string message = trimmedError(conn);
+        if (conn) PQfinish(conn);
+        throw ConnectionLost(message, "08001");
+    }
+    std::unique_ptr<Connection> c(new Connection(conn, true));
+    c->prepareSession();
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::adopt(pg_conn* handle) {
+    if (!handle || PQstatus(handle) != CONNECTION_OK)
+        throw ConnectionLost("a conexão recebida não está aberta", "08003");
+    std::unique_ptr<Connection> c(new Connection(handle, false));
+    c->prepareSession();
+    return c;
+}
+
+void Connection::prepareSession() {
+    // Values are exchanged as UTF-8 text and ISO dates whatever the session had before.
+    if (std::string(PQparameterStatus(conn_, "client_encoding") ?: "") != "UTF8")
+        PQsetClientEncoding(conn_, "UTF8");
+    std::string style = PQparameterStatus(conn_, "DateStyle") ?: "";
+    if (style.rfind("ISO", 0) != 0) exec("SET DateStyle = ISO, DMY");
+}
+
+std::unique_ptr<Connection> Connection::openSibling() const {
+    return openWithOptions(connectionOptions(conn_));
+}
+
+std::unique_ptr<Connection> Connection::openAs(const std::string& user,
+                                               const std::string& password) const {
+    auto options = connectionOptions(conn_);
+    std::erase_if(options, [](const auto& o) {
+        return o.first == "user" || o.first == "password" || o.first == "passfile";
+    });
+    options.emplace_back("user", user);
+    options.emplace_back("password", password);
+    // Only the typed password may prove the login, never a stored one.
+    options.emplace_back("passfile", "/dev/null");
+    return openWithOptions(options);
+}
+
+std::string Connection::serverParameter(const char* name) const {
+    const char* v = PQparameterStatus(conn_, name);
+    return v ? v : "";
+}
+
+bool Connection::inTransaction() const {
+    PGTransactionStatusType s = PQtransactionStatus(conn_);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+bool Connection::transactionFailed() const {
+    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
+const TranslatedSql& Connection::translated(std::string_view sql) {
+    auto it = translations_.find(std::string(sql));
+    if (it != translations_.end()) return it->second;
+    // Screens that re-sort or re-filter make new texts; keep the cache bounded.
+    if (translations_.size() >= 1024) translations_.clear();
+    return translations_.emplace(std::string(sql), translateNamedParameters(sql)).first->second;
+}
+
+Result Connection::exec(std::string_view sql, const Params& params) {
+    const TranslatedSql& t = translated(sql);
+    const size_t n = t.names.size();
+    std::vector<EncodedParam> encoded;
+    encoded.reserve(n);
+    for (const auto& name : t.names) {
+        const Value* v = params.find(name);
+        if (!v) throw StatementError("Parâmetro :" + name + " sem valor.");
+        encoded.push_back(encode(*v));
+    }
+    std::vector<Oid> types(n);
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n);
+    for (size_t i = 0; i < n; ++i) {
+        const EncodedParam& p = encoded[i];
+        types[i] = p.type;
+        if (p.null) {
+            values[i] = nullptr;
+        } else if (p.binary) {
+            values[i] = p.bytes.constData();
+            lengths[i] = static_cast<int>(p.bytes.size());
+            formats[i] = 1;
+        } else {
+            values[i] = p.text.c_str();
+        }
+    }
+    PGresult* res = PQexecParams(conn_, t.sql.c_str(), static_cast<int>(n), types.data(),
+                                 values.data(), lengths.data(), formats.data(), 0);
+    ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
+    return Result(res);
+}
+
+Value Connection::scalar(std::string_view sql, const Params& params) {
+    return exec(sql, params).scalar();
+}
+
+void Connection::raise(pg_result* res) {
+    auto field = [res](int code) -> std::string {
+        const char* v = res ? PQresultErrorField(res, code) : nullptr;
+        return v ? v : "";
+    };
+    std::string sqlState = field(PG_DIAG_SQLSTATE);
+    std::string message = field(PG_DIAG_MESSAGE_PRIMARY);
+    std::string detail = field(PG_DIAG_MESSAGE_DETAIL);
+    std::string hint = field(PG_DIAG_MESSAGE_HINT);
+    if (res) PQclear(res);
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        throw ConnectionLost(message.empty() ? trimmedError(conn_) : message,
+                             sqlState.empty() ? "08006" : sqlState);
+    }
+    if (message.empty()) message = trimmedError(conn_);
+    throwDatabaseError(message, sqlState, detail, hint);
+}
+
+}  // namespace db

@@ -1,0 +1,17 @@
+#include "errors.h"
+
+namespace db {
+
+void throwDatabaseError(const std::string& message, const std::string& sqlState,
+                        const std::string& detail, const std::string& hint) {
+    if (sqlState == "23505") throw UniqueViolation(message, sqlState, detail, hint);
+    if (sqlState == "40001") throw SerializationFailure(message, sqlState, detail, hint);
+    if (sqlState == "40P01") throw DeadlockDetected(message, sqlState, detail, hint);
+    // Class 08 (connection exception) and the administrator/crash shutdowns of 57P0x.
+    if (sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" ||
+        sqlState == "57P03")
+        throw ConnectionLost(message, sqlState, detail, hint);
+    throw DatabaseError(message, sqlState, detail, hint);
+}
+
+}  // namespace db

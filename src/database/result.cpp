@@ -1,0 +1,150 @@
+#include "result.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "errors.h"
+
+namespace db {
+namespace {
+
+// Type oids of pg_type that need a conversion of their own.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+int digits(const char* s, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+QDate parseDate(const char* s, int len) {
+    if (len < 10 || s[4] != '-' || s[7] != '-') return {};
+    return QDate(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
+}
+
+// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM]]" as the server writes it with DateStyle ISO.
+QDateTime parseTimestamp(const char* s, int len, bool withZone) {
+    QDate date = parseDate(s, len);
+    if (!date.isValid() || len < 19) return {};
+    int pos = 19;
+    int ms = 0;
+    if (pos < len && s[pos] == '.') {
+        int start = ++pos;
+        while (pos < len && s[pos] >= '0' && s[pos] <= '9') ++pos;
+        int n = pos - start;
+        int frac = digits(s + start, n < 3 ? n : 3);
+        for (int i = n; i < 3; ++i) frac *= 10;
+        ms = frac;
+    }
+    QTime time(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), ms);
+    if (!withZone) return QDateTime(date, time, Qt::LocalTime);
+    int offset = 0;
+    if (pos < len && (s[pos] == '+' || s[pos] == '-')) {
+        int sign = s[pos] == '-' ? -1 : 1;
+        int hours = digits(s + pos + 1, 2);
+        int minutes = (pos + 5 < len && s[pos + 3] == ':') ? digits(s + pos + 4, 2) : 0;
+        offset = sign * (hours * 3600 + minutes * 60);
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+}
+
+Value convert(const char* text, int len, Oid type) {
+    switch (type) {
+        case kBool: return Value(text[0] == 't');
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: return Value(static_cast<long long>(std::strtoll(text, nullptr, 10)));
+        case kFloat4:
+        case kFloat8: {
+            double d = 0;
+            parseDouble(QString::fromLatin1(text, len), d);
+            return Value(d);
+        }
+        case kNumeric: return Value(Numeric{QString::fromLatin1(text, len)});
+        case kDate: return Value(parseDate(text, len));
+        case kTimestamp: return Value(parseTimestamp(text, len, false));
+        case kTimestampTz: return Value(parseTimestamp(text, len, true));
+        case kBytea: {
+            size_t n = 0;
+            unsigned char* raw =
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+            QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
+            PQfreemem(raw);
+            return Value(bytes);
+        }
+        default: return Value(QString::fromUtf8(text, len));
+    }
+}
+
+}  // namespace
+
+Result::Result(pg_result* raw) : res_(raw, PQclear) {}
+
+int Result::rowCount() const { return res_ ? PQntuples(res_.get()) : 0; }
+int Result::columnCount() const { return res_ ? PQnfields(res_.get()) : 0; }
+
+QString Result::columnName(int column) const {
+    return res_ ? QString::fromUtf8(PQfname(res_.get(), column)) : QString();
+}
+
+int Result::columnIndex(std::string_view name) const {
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i) {
+        const char* f = PQfname(res_.get(), i);
+        if (name.size() == std::strlen(f) &&
+            std::equal(name.begin(), name.end(), f, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return i;
+    }
+    return -1;
+}
+
+long long Result::affectedRows() const {
+    if (!res_) return 0;
+    const char* n = PQcmdTuples(res_.get());
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
+Value Result::value(int row, int column) const {
+    if (!res_ || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        throw StatementError("row or column out of range");
+    if (PQgetisnull(res_.get(), row, column)) return {};
+    return convert(PQgetvalue(res_.get(), row, column), PQgetlength(res_.get(), row, column),
+                   PQftype(res_.get(), column));
+}
+
+Value Result::value(int row, std::string_view column) const {
+    int index = columnIndex(column);
+    if (index < 0) throw StatementError("column not in result: " + std::string(column));
+    return value(row, index);
+}
+
+Value Result::scalar() const {
+    if (rowCount() == 0 || columnCount() == 0) return {};
+    return value(0, 0);
+}
+
+}  // namespace db
