@@ -1,0 +1,34 @@
+#include "data_module.h"
+
+#include <QRegularExpression>
+
+#include "database/errors.h"
+
+TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1.setObjectName(QStringLiteral("Database1"));
+    Database1.setParent(this);
+    Database1.afterConnect = [this](db::Connection& conn) { Database1AfterConnect(conn); };
+    DataModuleCreate();
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    // The grid and editor texts are Qt's own and need no localiser file.
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Connection& conn) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(applicationRole_).hasMatch())
+        throw db::StatementError("Nome de papel inválido: " + applicationRole_.toStdString());
+    conn.exec("SET /*PRG #7842*/ ROLE " + applicationRole_.toStdString());
+    conn.exec("SELECT /*PRG #7842*/ quira.set_nls_parameters()");
+    bool ok = false;
+    double empresa = Database1.param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    conn.exec("SELECT /*PRG #7842*/ pkg_quira.set_empresa(:empresa)",
+              {{"empresa", ok ? empresa : 1.0}});
+}
+
+void TDataModule_Library::SetEmpresa(double empresa) {
+    Database1.connection().exec("SELECT /*PRG #7842*/ pkg_quira.set_empresa(:empresa)",
+                                {{"empresa", empresa}});
+}

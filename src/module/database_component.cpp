@@ -1,0 +1,45 @@
+#include "database_component.h"
+
+#include <stdexcept>
+
+DatabaseComponent::DatabaseComponent(QObject* parent) : QObject(parent) {}
+DatabaseComponent::~DatabaseComponent() = default;
+
+void DatabaseComponent::setParams(const QStringList& lines) {
+    if (isAttached())
+        throw std::logic_error("os parâmetros da conexão não podem mudar enquanto ela está anexada");
+    params_ = lines;
+}
+
+QString DatabaseComponent::param(const QString& name) const {
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString& line : params_)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) return line.mid(prefix.size());
+    return {};
+}
+
+void DatabaseComponent::attach(pg_conn* handle) {
+    close();
+    session_ = std::make_unique<db::Session>(db::Connection::adopt(handle));
+    attachedHandle_ = handle;
+}
+
+void DatabaseComponent::detach() {
+    session_.reset();
+    attachedHandle_ = nullptr;
+}
+
+void DatabaseComponent::close() {
+    emit aboutToClose();
+    session_.reset();
+    attachedHandle_ = nullptr;
+}
+
+db::Session& DatabaseComponent::session() {
+    if (!session_) {
+        auto conn = db::Connection::open(ownConninfo_);
+        if (afterConnect) afterConnect(*conn);
+        session_ = std::make_unique<db::Session>(std::move(conn));
+    }
+    return *session_;
+}

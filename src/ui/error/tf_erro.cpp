@@ -1,0 +1,75 @@
+#include "tf_erro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStyle>
+
+#include "database/error_translation.h"
+#include "ui_tf_erro.h"
+
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TF_Erro>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    ui_->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    auto* copy = popup_->addAction(QStringLiteral("Copiar informações técnicas"));
+    copy->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    auto* close = popup_->addAction(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("Fechar1"));
+    close->setShortcut(Qt::Key_Return);
+    addAction(copy);
+    addAction(close);
+
+    connect(copy, &QAction::triggered, this, [this] { app::guarded([this] { Copiarinformaestcnicas1Click(); }); });
+    connect(close, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+    connect(ui_->SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(ui_->Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popup_->popup(ui_->Memo1->mapToGlobal(pos)); });
+}
+
+TF_Erro::~TF_Erro() = default;
+
+void TF_Erro::report(const std::exception& error) { Translate(QString::fromUtf8(error.what())); }
+
+void TF_Erro::Translate(const QString& message) {
+    db::Session* s = session ? session() : nullptr;
+    if (!app::isAccountingError(message)) {
+        sMensagemTecnica = message;
+        QString shown = message;
+        if (s) {
+            try {
+                shown = app::translateErrorMessage(*s, message);
+            } catch (const std::exception& e) {
+                // The translation itself failed (database unreachable): say so plainly.
+                QMessageBox::critical(nullptr, QStringLiteral("Erro"),
+                                      message + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+                return;
+            }
+        }
+        ui_->Memo1->setPlainText(shown);
+        exec();
+        return;
+    }
+    if (!s) return;
+    db::Connection& conn = s->main().transactionFailed() ? s->side() : s->main();
+    try {
+        app::recordAccountingInconsistencies(conn);
+        if (showAccountingInconsistencies) showAccountingInconsistencies(conn);
+    } catch (...) {
+        app::clearAccountingInconsistencies(conn);
+        throw;
+    }
+    app::clearAccountingInconsistencies(conn);
+}
+
+void TF_Erro::SpeedButton1Click() { accept(); }
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    QApplication::clipboard()->setText(
+        app::technicalReport(ui_->Memo1->toPlainText(), sMensagemTecnica));
+}

@@ -1,0 +1,133 @@
+// Drives the module in-process the way the exports do: load, hand-over of the host's
+// session, the desk's clock check, and the release on exit.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "database/connection.h"
+#include "module/data_module.h"
+#include "module/module_globals.h"
+#include "module/shipping_module.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+#include "ui/error/tf_erro.h"
+#include "ui/search/search_forms.h"
+
+namespace {
+
+class ModuleLifecycle : public testing::Test {
+protected:
+    void SetUp() override {
+        host_ = PQconnectdb(database_.conninfo().c_str());
+        ASSERT_EQ(PQstatus(host_), CONNECTION_OK);
+        module().interaction = &operator_;
+        module().load();
+    }
+    void TearDown() override {
+        if (module().isLoaded()) module().libExit();
+        module().interaction = nullptr;
+        PQfinish(host_);
+    }
+    ShippingModule& module() { return ShippingModule::instance(); }
+    void handOver(const std::vector<std::pair<std::string, std::string>>& rows) {
+        auto conn = db::Connection::adopt(host_);
+        int n = 0;
+        for (const auto& [name, value] : rows)
+            conn->exec("insert into quira.quira_session (name, n_value, c_value) values (:n, :o, :v)",
+                       {{"n", name}, {"o", ++n}, {"v", value}});
+    }
+
+    TestDatabase database_;
+    PGconn* host_ = nullptr;
+    ScriptedInteraction operator_;
+};
+
+TEST_F(ModuleLifecycle, LoadCreatesTheSharedObjects) {
+    const ModuleGlobals& g = globals();
+    EXPECT_NE(g.F_PesquisaGlobal, nullptr);
+    EXPECT_NE(g.F_PesquisaGlobal2, nullptr);
+    EXPECT_NE(g.F_PesquisaGlobal5, nullptr);
+    EXPECT_NE(g.F_PesquisaGlobal5Report, nullptr);
+    EXPECT_NE(g.F_Erro, nullptr);
+    ASSERT_NE(g.DataModule_Library, nullptr);
+    EXPECT_EQ(QLocale().toString(QDate(2026, 3, 7), QLocale::ShortFormat), "07/03/2026");
+}
+
+TEST_F(ModuleLifecycle, HandOverIsConsumedOnceAndChoosesTheLanguage) {
+    handOver({{"*BDE*SERVER NAME", "db1"}, {"*BDE*USER NAME", "expedicao"}, {"*BDE*LANGUAGE", "2"},
+              {"OUTRA", "fica"}});
+    module().dbSync(host_);
+    TDataModule_Library& dm = *globals().DataModule_Library;
+    EXPECT_EQ(dm.Database1.params(),
+              QStringList({"SERVER NAME=db1", "USER NAME=expedicao", "LANGUAGE=2"}));
+    EXPECT_EQ(dm.siLangDispatcher_Main.activeLanguage(), 2);
+    EXPECT_TRUE(dm.Database1.isAttached());
+    EXPECT_EQ(dm.Database1.connection().handle(), host_);
+
+    module().dbSync(host_);
+    EXPECT_TRUE(dm.Database1.params().isEmpty());
+    EXPECT_EQ(dm.siLangDispatcher_Main.activeLanguage(), 1);
+    auto conn = db::Connection::adopt(host_);
+    EXPECT_EQ(conn->scalar("select string_agg(name, ',') from quira.quira_session").toString(), "OUTRA");
+}
+
+TEST_F(ModuleLifecycle, ModalDeskRefusedWhenClocksDisagree) {
+    module().dbSync(host_);
+    auto conn = db::Connection::adopt(host_);
+    const QDateTime server = conn->scalar("select statement_timestamp()::timestamp").toDateTime();
+    module().workstationClock = [server] { return server.addSecs(-(3 * 3600 + 60)); };
+    module().openDesk(true);
+    ASSERT_EQ(operator_.shown.size(), 1u);
+    EXPECT_EQ(operator_.shown[0].text, "Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+}
+
+TEST_F(ModuleLifecycle, ModalDeskOpensWhenClocksAgree) {
+    module().dbSync(host_);
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown << w->objectName() + QStringLiteral(": ") + w->windowTitle();
+            w->close();
+        }
+    });
+    poll.start(20);
+    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+    module().openDesk(true);
+    EXPECT_EQ(shown, QStringList{"F_ExpedicaoNovo: Expedição"});
+    EXPECT_TRUE(operator_.shown.empty()) << operator_.texts().join('\n').toStdString();
+    EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+}
+
+TEST_F(ModuleLifecycle, LibExitClearsEachReferenceBeforeFreeingIt) {
+    ModuleGlobals& g = globals();
+    std::vector<std::string> freed;
+    auto watch = [&](QObject* object, const char* name, auto member) {
+        QObject::connect(object, &QObject::destroyed, [&freed, &g, name, member] {
+            EXPECT_EQ(g.*member, nullptr) << name << " still referenced while freed";
+            freed.push_back(name);
+        });
+    };
+    watch(g.F_PesquisaGlobal, "F_PesquisaGlobal", &ModuleGlobals::F_PesquisaGlobal);
+    watch(g.F_PesquisaGlobal2, "F_PesquisaGlobal2", &ModuleGlobals::F_PesquisaGlobal2);
+    watch(g.F_PesquisaGlobal5, "F_PesquisaGlobal5", &ModuleGlobals::F_PesquisaGlobal5);
+    watch(g.F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report", &ModuleGlobals::F_PesquisaGlobal5Report);
+    watch(g.F_Erro, "F_Erro", &ModuleGlobals::F_Erro);
+    watch(g.DataModule_Library, "DataModule_Library", &ModuleGlobals::DataModule_Library);
+    module().libExit();
+    EXPECT_EQ(freed, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                               "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
