@@ -9,6 +9,11 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
     Database1.setObjectName(QStringLiteral("Database1"));
     Database1.setParent(this);
     Database1.afterConnect = [this](db::Connection& conn) { Database1AfterConnect(conn); };
+    // Installation settings for a connection of the module's own: libpq parameters (the
+    // password, if any, from ~/.pgpass or PGPASSWORD, never from here) and the role.
+    Database1.setOwnConnectionInfo(qEnvironmentVariable("EXPEDICAO_CONNINFO").toStdString());
+    const QString role = qEnvironmentVariable("EXPEDICAO_DB_ROLE");
+    if (!role.isEmpty()) applicationRole_ = role;
     DataModuleCreate();
 }
 

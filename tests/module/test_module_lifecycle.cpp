@@ -123,6 +123,24 @@ TEST_F(ModuleLifecycle, LibExitClearsEachReferenceBeforeFreeingIt) {
                                                "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
 }
 
+TEST(DataModule, ConnectingByItselfTakesTheRoleAndTheDefaultCompany) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    struct Case {
+        QStringList params;
+        int company;
+    };
+    for (const Case& c : {Case{{"DEFAULT COMPANY=2"}, 2}, Case{{"DEFAULT COMPANY=x"}, 1}, Case{{}, 1}}) {
+        SCOPED_TRACE(c.params.join(',').toStdString());
+        TDataModule_Library dm;
+        dm.Database1.setOwnConnectionInfo(database.conninfo("expedicao"));
+        dm.Database1.setParams(c.params);
+        db::Connection& conn = dm.Database1.connection();
+        EXPECT_EQ(conn.scalar("select current_user").toString(), "quira_user");
+        EXPECT_EQ(conn.scalar("select session_user").toString(), "expedicao");
+        EXPECT_EQ(conn.scalar("select pkg_quira.get_empresa()").toInt(), c.company);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

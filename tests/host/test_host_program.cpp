@@ -1,0 +1,55 @@
+// The host program's refusals: each says what went wrong and exits non-zero.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/test_database.h"
+
+namespace {
+
+struct HostRun {
+    int status;
+    std::string output;
+};
+
+HostRun runHost(const std::string& args) {
+    const std::string command = std::string(EXPEDICAO_HOST_PATH) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    HostRun run{-1, {}};
+    std::array<char, 512> buf;
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) run.output += buf.data();
+    const int raw = pipe ? pclose(pipe) : -1;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(HostProgram, RefusesWithAClearMessage) {
+    TestDatabase database;
+    const std::string good = "--conninfo '" + database.conninfo() + "'";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--conninfo 'host=/nonexistent dbname=nada connect_timeout=2'", 3,
+         "não foi possível conectar ao banco de dados"},
+        {good + " --module /nonexistent/libK52904_TB31076.so", 4, "não foi possível carregar o módulo"},
+        {good + " --module " + EXPEDICAO_FOREIGN_LIBRARY, 4,
+         "não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit"},
+        {"--language", 2, "falta o valor de --language"},
+        {"--desconhecida", 2, "opção desconhecida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const HostRun run = runHost(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("password"), std::string::npos);
+    }
+}
+
+}  // namespace
