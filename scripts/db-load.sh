@@ -28,7 +28,7 @@ if [[ -z $conninfo ]]; then
   exit 2
 fi
 
-terminal=${EXPEDICAO_TERMINAL:-$(hostname | tr '[:lower:]' '[:upper:]')}
+terminal=${EXPEDICAO_TERMINAL:-$(hostname | cut -c1-15 | tr '[:lower:]' '[:upper:]')}
 
 export LC_ALL=C # name order, whatever the caller's locale
 files=("$ROOT"/db/schema/*.sql)

@@ -20,18 +20,13 @@ CREATE TABLE quira_ven.entidade (
 CREATE TABLE quira_ven.romaneio (
     sequencial_romaneio         numeric   PRIMARY KEY,
     codigo_empresa              numeric   NOT NULL REFERENCES quira_fis.empresa,
-    data_romaneio               timestamp DEFAULT date_trunc('day', statement_timestamp()::timestamp),
     situacao                    text,
     sequencial_romaneio_mestre  numeric   REFERENCES quira_ven.romaneio,
     id_pesagem                  numeric   REFERENCES quira_pec.pesagem,
-    placa                       text,
     uf_placa                    text,
-    motorista                   text,
-    observacao                  text,
     usuario_criacao             text      DEFAULT current_user,
     data_criacao                timestamp DEFAULT statement_timestamp()::timestamp
 );
-CREATE INDEX romaneio_i1 ON quira_ven.romaneio (codigo_empresa, data_romaneio);
 CREATE INDEX romaneio_i2 ON quira_ven.romaneio (id_pesagem);
 CREATE INDEX romaneio_i3 ON quira_ven.romaneio (sequencial_romaneio_mestre);
 

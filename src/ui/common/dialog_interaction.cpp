@@ -13,7 +13,10 @@ app::Interaction::Answer DialogInteraction::ask(Icon icon, const QString& text,
         case Icon::Confirmation: box.setIcon(QMessageBox::Question); break;
     }
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Expedição") : caption);
-    box.setText(text);
+    // Messages break lines with CR, CR LF or LF; a message box breaks only on LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     QMessageBox::StandardButtons set;
     switch (buttons) {
         case Buttons::Ok: set = QMessageBox::Ok; break;
