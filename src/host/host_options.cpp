@@ -2,10 +2,12 @@
 
 const char* kHostUsage =
     "uso: expedicao-host [--conninfo TEXTO] [--module CAMINHO] [--modeless] [--language N]\n"
+    "                     [--company N]\n"
     "  --conninfo  parâmetros de conexão libpq (padrão: variáveis PG* do ambiente)\n"
     "  --module    caminho de libK52904_TB31076.so (padrão: o módulo compilado ao lado)\n"
     "  --modeless  abre a expedição sem bloquear o programa (padrão: modal)\n"
-    "  --language  1 português, 2 espanhol, 3 inglês\n";
+    "  --language  1 português, 2 espanhol, 3 inglês\n"
+    "  --company   empresa atual da sessão (padrão: 1)\n";
 
 std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& out) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -21,14 +23,16 @@ std::optional<std::string> parseHostOptions(const std::vector<std::string>& args
             if (auto e = value(out.modulePath)) return e;
         } else if (a == "--modeless") {
             out.modeless = true;
-        } else if (a == "--language") {
+        } else if (a == "--language" || a == "--company") {
             std::string text;
             if (auto e = value(text)) return e;
+            int number = 0;
             try {
-                out.language = std::stoi(text);
+                number = std::stoi(text);
             } catch (...) {
-                return "idioma inválido: " + text;
+                return "valor inválido para " + a + ": " + text;
             }
+            (a == "--language" ? out.language : out.company) = number;
         } else if (a == "-h" || a == "--help") {
             out.help = true;
         } else {

@@ -10,6 +10,7 @@ struct HostOptions {
     std::string modulePath;   // empty: the module built beside the host
     bool modeless = false;
     int language = 1;
+    int company = 1;
     bool help = false;
 };
 

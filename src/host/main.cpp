@@ -89,7 +89,11 @@ int main(int argc, char** argv) {
         PQfinish(conn);
         return 3;
     }
-    if (!writeHandOverRows(conn, options.language)) {
+    // The ERP's session always has a current company, chosen at its login.
+    const std::string company = std::to_string(options.company);
+    const char* companyValue[] = {company.c_str()};
+    if (!exec(conn, "select pkg_quira.set_empresa($1::numeric)", 1, companyValue) ||
+        !writeHandOverRows(conn, options.language)) {
         PQfinish(conn);
         return 3;
     }

@@ -42,6 +42,7 @@ TEST(HostProgram, RefusesWithAClearMessage) {
          "não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit"},
         {"--language", 2, "falta o valor de --language"},
         {"--desconhecida", 2, "opção desconhecida"},
+        {"--company x", 2, "valor inválido para --company: x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
