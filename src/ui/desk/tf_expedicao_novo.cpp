@@ -15,7 +15,9 @@
 #include <algorithm>
 
 #include "database/interaction.h"
+#include "desk/abertura/abertura_romaneio.h"
 #include "ui/desk/modelo_romaneios.h"
+#include "ui/dialogs/abertura_janela.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui_tf_expedicao_novo.h"
 
@@ -248,6 +250,16 @@ void TF_ExpedicaoNovo::ReabreRomaneios() {
 }
 
 void TF_ExpedicaoNovo::PossuiBalancaParametrizada() { mesa_->PossuiBalancaParametrizada(); }
+
+void TF_ExpedicaoNovo::b_contarClick() {
+    desk::OperacoesAbertura operacoes =
+        dialogs::operacoesAbertura(this, session_.main(), interaction_);
+    operacoes.possuiBalancaParametrizada = [this] { PossuiBalancaParametrizada(); };
+    operacoes.abreEstacao = abreEstacao;
+    operacoes.reabreRomaneios = [this] { ReabreRomaneios(); };
+    desk::AberturaRomaneio(session_.main(), interaction_, std::move(operacoes))
+        .b_contarClick(desk::dadosDaMesa(*mesa_, codigoEmpresa()));
+}
 
 void TF_ExpedicaoNovo::DBGrid1TitleClick(int coluna) {
     forms::BusyCursor ocupado;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -96,10 +97,16 @@ public:
     // a warning and a silent abort.
     void PossuiBalancaParametrizada();
 
-    // Actions on the manifests. b_imprimirClick checks the selection and fills
+    // The loading station that opening a manifest shows: creates it with the caption
+    // "Detalhes da Expedição" and the given Estorno, shows it modally and releases it.
+    // Supplied by whoever creates the desk; unset, opening shows no station.
+    std::function<void(bool estorno)> abreEstacao;
+
+    // Actions on the manifests. b_contarClick opens the current manifest for loading
+    // (desk::AberturaRomaneio); b_imprimirClick checks the selection and fills
     // clausula_in, then opens the report (abreRelatorio); the others come with their
     // behaviour in the descendants.
-    virtual void b_contarClick() {}
+    virtual void b_contarClick();
     virtual void b_imprimirClick();
     virtual void B_EncerrarRomaneioClick() {}
     virtual void b_fechamentoClick() {}
