@@ -12,6 +12,7 @@
 #include "ui/error/accounting_inconsistencies.h"
 #include "ui/error/tf_erro.h"
 #include "ui/search/search_forms.h"
+#include "ui/station/tf_expedicao_novo_detalhe.h"
 
 ModuleGlobals& globals() {
     static ModuleGlobals g;
@@ -29,6 +30,13 @@ void releaseGlobal(T*& ref) {
     T* object = ref;
     ref = nullptr;
     delete object;
+}
+
+// The loading station for the desk's current manifest, shown modally over the desk.
+void openStation(TF_ExpedicaoNovo& desk, bool estorno) {
+    TF_ExpedicaoNovoDetalhe station(desk.session(), fromDesk(desk), desk.interaction(), &desk);
+    station.Estorno = estorno;
+    station.exec();
 }
 
 }  // namespace
@@ -81,6 +89,7 @@ void ShippingModule::openDesk(bool modal) {
     auto& g = globals();
     app::Interaction& operatorUi = interaction ? *interaction : *defaultInteraction_;
     auto* desk = new TF_ExpedicaoNovo(g.DataModule_Library->Database1.session(), operatorUi);
+    desk->abreEstacao = [desk](bool estorno) { openStation(*desk, estorno); };
     g.F_ExpedicaoNovo = desk;
     if (!modal) {
         desk->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -16,6 +16,7 @@ TFilter::TFilter(QWidget* parent) : forms::ToolbarForm(parent) {
     bindHandler(ok_, [this] { B_OKClick(); });
     bindHandler(cancela_, [this] { B_CancelaClick(); });
     installEnterNavigator(forms::EnterPolicy::form5());
+    setFitToContents(true);
 }
 
 void TFilter::B_OKClick() { requestClose(CloseRequest::Close); }
@@ -30,6 +31,7 @@ TFilter5::TFilter5(QWidget* parent) : forms::ToolbarForm(parent) {
     bindHandler(ok_, [this] { SpeedButton2Click(); });
     bindHandler(cancel_, [this] { SpeedButton1Click(); });
     installEnterNavigator(forms::EnterPolicy::filter5());
+    setFitToContents(true);
 }
 
 void TFilter5::postActiveControl() {

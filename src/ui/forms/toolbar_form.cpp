@@ -128,6 +128,11 @@ void ToolbarForm::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ToolbarForm::showEvent(QShowEvent* event) {
+    if (fitToContents_ && !event->spontaneous()) {
+        // Small dialogs open at the size their controls need, not the frame's default.
+        fitToContents_ = false;
+        adjustSize();
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }

@@ -50,6 +50,8 @@ public:
     CloseRequest pendingClose() const { return pendingClose_; }
 
 protected:
+    // The form opens at the size its contents need (dialogs), once.
+    void setFitToContents(bool fit) { fitToContents_ = fit; }
     // A tool bar action: `caption` on the button, `menuCaption` (default: the caption)
     // in the pop-up menu, both with their '&' accelerators.
     QAction* createAction(const QString& objectName, const QString& caption,
@@ -85,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool fitToContents_ = false;
     QAction* firstKeptLast(const QList<QAction*>& among) const;
     void applyPendingClose();
 

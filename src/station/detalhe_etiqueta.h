@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "database/value.h"
+
+namespace db {
+class Query;
+}
+
+namespace estacao {
+
+class EstacaoExpedicao;
+
+// What the FIFO label details list: the stock boxes of the refused box's product that
+// should have been shipped before it.
+struct FiltroEtiquetasPeps {
+    QString codigoProduto;       // codigo_produto_msg
+    db::Value codigoEmpresa;     // the manifest's company
+    QString tipoData;            // "P" production date (line's habilita_peps 1), else "V"
+    db::Value incluirDevolucao;  // the desk's INCLUIR_DEVOLUCAO_PEPS
+    QDate dataBase;              // data_base_msg: the date of the refused box
+    db::Value idCampanhaFifo;    // the order item's FIFO campaign, 0 without one
+    QDate dataCriterio;          // the item's shipping criterion start, 01/01/1899 without
+};
+
+// The filter for the station's current order and FIFO product.
+FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao);
+// Binds the filter to qryEtiqueta or qryEtiquetaDetalhe (which also takes DATA).
+void vinculaFiltro(db::Query& query, const FiltroEtiquetasPeps& filtro);
+
+}  // namespace estacao

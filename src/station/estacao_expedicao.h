@@ -1,0 +1,363 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "database/query.h"
+#include "database/session.h"
+#include "database/transaction.h"
+#include "database/value.h"
+#include "station/contexto_estacao.h"
+#include "station/controles.h"
+#include "station/etiqueta.h"
+#include "station/layouts.h"
+#include "station/leitura.h"
+#include "station/mensagem_estacao.h"
+#include "station/operador_estacao.h"
+
+namespace devices {
+class SoundPlayer;
+class CanalSerial;
+}
+namespace rotinas {
+class LogLeituraEtiqueta;
+}
+
+namespace estacao {
+
+// The loading station of one manifest (TF_ExpedicaoNovoDetalhe without its widgets):
+// the parameter sets it loads, its queries (orders, items, components, totals), the
+// state of the session and of the reading in progress, the rules that follow the
+// current order and item, and the reading of labels up to the decoding of the box.
+//
+// The window shows what this holds: the rows of the queries, the current rows, the
+// controls' states (controles()) and the product on the panel; it hands the
+// operator's actions to the methods below, inside app::guarded or the form's handler
+// runner, since a refusal ends its action with app::SilentAbort after its message.
+//
+// Everything runs on the caller's thread, on the session's main connection. A reading
+// works inside a transaction of its own that FinalizaGravacao commits or rolls back;
+// the label-reading log goes through a second connection.
+class EstacaoExpedicao {
+public:
+    EstacaoExpedicao(db::Session& session, ContextoEstacao contexto, OperadorEstacao& operador);
+    ~EstacaoExpedicao();
+    EstacaoExpedicao(const EstacaoExpedicao&) = delete;
+    EstacaoExpedicao& operator=(const EstacaoExpedicao&) = delete;
+
+    // ---- Life of the window ------------------------------------------------------
+    // Creation: the loaded-weight label, the fixed-tare option.
+    void FormCreate();
+    // Showing: the whole start-up (parameters, releases withdrawn, orders and items,
+    // mode and panels). Database errors propagate: the station is not shown.
+    void FormShow();
+    // "&Sair": stops any running weighing before the window closes.
+    void B_SairClick();
+    // The window is closing: a reading left open is rolled back.
+    void FormClose();
+
+    // ---- Context, session, operator ---------------------------------------------
+    const ContextoEstacao& contexto() const { return contexto_; }
+    db::Session& session() { return session_; }
+    db::Connection& conexao() { return session_.main(); }
+    OperadorEstacao& operador() { return operador_; }
+    Controles& controles() { return controles_; }
+    const Controles& controles() const { return controles_; }
+    // The company of parameters and stock (the desk's company box).
+    db::Value codigoEmpresa() const { return contexto_.codigoEmpresa(); }
+
+    // Sound player and serial reader of the workstation; not owned, may be null.
+    void setSoundPlayer(devices::SoundPlayer* player) { player_ = player; }
+    void setLeitorSerial(devices::CanalSerial* leitor) { leitorSerial_ = leitor; }
+    devices::CanalSerial* leitorSerial() const { return leitorSerial_; }
+
+    // ---- Public flags (read and written by the station's dialogs) ---------------
+    bool Estorno = false;
+    bool ExpedicaoManual = false;
+    bool ExpedicaoPesando = false;
+    bool ArquivoImportacao = false;
+    bool LeuProdutoCompostoBalanca = false;
+    bool multiplas_etiquetas = false;
+    bool LendoMultiplasEtiquetas = false;
+    bool vLendoPalletTendal = false;
+    bool pesandoGancheira = false;
+    bool vExpedidoPesandoCapoteSemEtiqueta = false;
+    bool vNaoImprimirEtiqueta = false;
+    bool ProcessoEtiqueta = false;
+    bool terminal_utiliza_rfid = false;
+    bool produto_utiliza_rfid = false;
+    bool LeuTag = false;
+    QString UsuarioEstorno;
+    QString codigo_barra;
+    QString metodo;
+    QString sql_totalizacao;
+    QString v_forma_faturamento;
+    QString BufferString;
+    QString porta_impressora;
+    QString codigo_produto_msg;
+    QDate data_base_msg;
+    db::Value UltimaTag;
+    double old_produto = -1.0;
+    int habilita_botao = 0;
+    int FeedBackLeitorSerial = 0;
+    double V_ENCERRAR_ITEM_EXPEDICAO = 0;
+
+    // The label text of the next (or current) reading: entry paths put the text (or the
+    // box number they cut out of it) here before they run the reading.
+    QString CodBarra;
+    // Set by a caller before a reading: the quantity typed in the manual shipping
+    // dialog, the weight of a weighed registration. The reading takes them when it
+    // starts (and they are cleared), so they never reach a later reading.
+    std::optional<double> xquantidadeInformada;
+    std::optional<double> pesoInformado;
+
+    // Shared with the manual shipping dialog: the operator may type labels.
+    bool PermiteCodBarManual = false;
+    // The current order's category flag (set on every order scroll).
+    int remessa_armazenagem = 0;
+
+    // ---- Station state of the session ------------------------------------------
+    QString contrato_exportacao;
+    QString nomeTerminal;
+    QString CodigoComposicao;
+    QString SQL_Localiza;
+    QString numero_etiqueta;
+    QString numero_pallet;
+    QString vBancoConectado;
+    db::Value fixarTara;
+    int ordem_carregamento_romaneio = 0;
+    int v_utiliza_rastreabilidade = 0;
+    int contador_caixas = 0;
+    int utiliza_quebra_frio = 0;
+    double contador = 0;
+    double valorTara = 0;
+    double v_confirma_peso_expedicao = 0;
+    bool imprimiuEtiqueta = false;
+    bool gerou_quarteio = false;
+    bool v_expediu_quarteio = false;
+    bool pesagemAtiva = false;
+    bool gravarDataabateLoteEntrada = false;
+    bool EtiquetaClienteUnica = false;
+    bool vPermiteLiberarProdutoVencido = false;
+    bool vComposicaoCapote = false;
+    // The sound files of PlayerOK and PlayerPedido exist (enabled players).
+    bool playerOkHabilitado = false;
+    bool playerPedidoHabilitado = false;
+    // The hanging line chosen in DBLookupLinhaProducao.
+    db::Value idLinhaProducao;
+    // The scale item chosen in cmbBalanca.
+    db::Value idParametroBalancaItem;
+    // The date in the production date edit (AdrockDateTimeEdit1) while it is enabled.
+    QDate dataProducaoInformada;
+
+    // ---- The reading -------------------------------------------------------------
+    const Leitura& leitura() const { return leitura_; }
+    Leitura& leitura() { return leitura_; }
+
+    // ---- Queries -----------------------------------------------------------------
+    db::Query Q_Parametros;
+    db::Query Q_Parametro_Venda;
+    db::Query Q_ParametroExportacao;
+    db::Query Q_Pedidos;
+    db::Query Q_Itens;
+    db::Query Q_Composicao;
+    db::Query Q_Totalizacao_Romaneio;
+    db::Query Q_DetalhesProduto;
+    db::Query Q_DadosVeiculo;
+    db::Query qryBalanca;
+    db::Query Q_LinhaProducao;
+    db::Query Q_LinhaPadrao;
+    db::Query Q_ParametoCodigoBarras;
+    db::Query Q_LoteEntrada;
+    db::Query Q_Localiza;
+    db::Query Q_CarneComOsso;
+
+    // A column of the first row of a parameter query; null when it has no row.
+    db::Value parametroEstacao(std::string_view coluna) const;  // Q_Parametros
+    db::Value parametroVenda(std::string_view coluna) const;    // Q_Parametro_Venda
+    db::Value detalheProduto(std::string_view coluna) const;    // Q_DetalhesProduto
+
+    // Current rows (-1: none) and their columns (null without a current row).
+    int linhaPedido() const { return linhaPedido_; }
+    int linhaItem() const { return linhaItem_; }
+    int linhaComposicao() const { return linhaComposicao_; }
+    db::Value campoPedido(std::string_view coluna) const;
+    db::Value campoItem(std::string_view coluna) const;
+    db::Value campoComposicao(std::string_view coluna) const;
+    // Opened again since the window last looked: the window reloads its grid.
+    int geracaoPedidos() const { return geracaoPedidos_; }
+    int geracaoItens() const { return geracaoItens_; }
+    int geracaoComposicao() const { return geracaoComposicao_; }
+    int geracaoTotais() const { return geracaoTotais_; }
+
+    // The operator (or the logic) moves the order, item and component grids.
+    void movePedido(int linha);
+    void moveItem(int linha);
+    void moveComposicao(int linha);
+    // The window tells where the focus is (the item scroll reads it).
+    void setGradeItensComFoco(bool foco) { gradeItensComFoco_ = foco; }
+
+    // The product on the scale panel (Label18, NumEdit3).
+    QString produtoMostrado() const { return codigoProdutoMostrado_; }
+    QString descricaoProdutoMostrado() const { return descricaoProdutoMostrado_; }
+    void mostraProduto(const QString& codigo, const QString& descricao);
+
+    // True while the station is in reader mode (rbEmbarqueLeitor checked).
+    bool modoLeitor() const;
+
+    // ---- Operations other parts call -------------------------------------------
+    // Reopens Q_Itens for the current order, then the totals.
+    void AbreItensPedido();
+    void AtualizaTotalizacao();
+    // Stores `gravou` in the reading and ends the reading's transaction: commit when
+    // true, rollback when false. A transaction opened by someone else is left alone.
+    void FinalizaGravacao(bool gravou);
+    void ConfiguraModoLeitura();
+    void ConfiguraImpressaoAutomatica();
+    void DefineConfirmaPesoExpedicao(const QString& codigoProduto);
+    // Shows the current item's product when the scale side works with it.
+    void SelecionaItemPedido();
+    // The product field's exit (NumEdit3): loads the shown product's details and the
+    // settings that follow it.
+    void NumEdit3Exit();
+
+    // Layout rows of a label length; `coluna` empty for all rows. Returns the first
+    // row's position and length (0, 0 without a row).
+    ItemLayout LocalizaParametros(int campoChave, const QString& colunaRelacionada);
+    // The product of the lots of the box in CodBarra (caller owns the query).
+    std::unique_ptr<db::Query> LocalizaCodigoBarras();
+    // The query declares a :parameter of that name (compared without case).
+    static bool ExisteParametro(const db::Query& query, const QString& parametro);
+    // 0 free, 1 chamber closed to sales, 2 release time for sale still running.
+    int VerificaBloqueioVenda(const QString& numeroCaixa);
+
+    // Moves the item grid to the order item the box belongs to. Refuses a product that
+    // is in no item of the order ("não Pertence a este Pedido", vErro) with a silent
+    // abort after the message.
+    void SetaItemPedido(const QString& codBarra);
+
+    // The label edit's entry (EditCodBarra exit): log, cut, sale block, item, decode.
+    void EditCodBarraExit(const QString& textoEdit);
+    // A label delivered whole (serial reader, Ctrl+Shift+E): prepared like the label
+    // edit's text (upper case, trimmed) and read the same way.
+    void LeituraEntregue(const QString& texto);
+    // The manual shipping dialog's entry.
+    void ExecutaLeituraManual(const QString& texto);
+    // The reading pipeline on CodBarra.
+    void ProcessaLeituraEtiqueta();
+
+    // ---- Operator messages -------------------------------------------------------
+    void DefineDetalheMensagem(const QString& texto, const QString& formato, double maximo,
+                               double minimo, double expedido, double pedido);
+    const DetalheMensagem& detalheMensagem() const { return detalhe_; }
+    // The status bars of the message form for the stored details.
+    BarrasMensagem barrasMensagem();
+    // The message form's error signal: error sound or beep, and the bells to a serial
+    // reader that gives feedback. Never throws.
+    void sinalErro();
+    void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo = false,
+                                 bool detalhes = false);
+    // A refusal of the current reading: rollback, the message, CodBarra cleared, the
+    // scale-file switch off; ends with app::SilentAbort.
+    [[noreturn]] void recusa(const QString& texto, int tamanho, bool comoRotulo = false);
+    [[noreturn]] void recusa(const Recusa& r) { recusa(r.mensagem, r.tamanho, r.comoRotulo); }
+    // The scale-file switch b_Liga goes off and is disabled when the desk's scale is
+    // fed by a file (every refused reading).
+    void desligaArquivoBalanca();
+
+    void SomOK();
+    void SomPedido();
+
+    // ---- Keys and buttons with logic --------------------------------------------
+    // F2: toggles the production date edit for carcass products of a "B" station.
+    void teclaF2();
+    // Ctrl+Shift+E: a label typed in an input box, read as the serial reader would.
+    void CtrlShiftE();
+    // "&Manual": false (after its message) when the operator may not type labels;
+    // otherwise runs `abreDialogo` with ExpedicaoManual set.
+    void B_ManualClick(const std::function<void()>& abreDialogo);
+
+    // The workstation's reader row: TIPO_LEITOR ("S" serial) and its feedback flag.
+    QString tipoLeitorEstacao();
+
+    // Messages of the station.
+    static QString msgSemPermissaoManual();      // "&Manual" without permission
+    static QString msgSemPermissaoExpedicao();   // "Atenção! Usuário sem permissão ..."
+
+private:
+    void abreParametros();
+    void leFuncionario();
+    void abrePedidos();
+    void reabreItens(bool manterLinha = false);
+    void retiraLiberacoesFaturamento();
+    void abreComposicao();
+    void layoutPesagem();
+    void configuraPainelModo();
+    void Q_PedidosAfterScroll();
+    void Q_ItensAfterScroll();
+    void mostraProdutoAtual();
+    bool produtoMostradoCarcaca() const;
+    int localizaItemProduto(const QString& codigoProduto) const;
+
+    // The entry paths after the text is prepared (steps 3 to 8 of the label edit).
+    void leEtiquetaPreparada(const QString& texto);
+    // Branches of the entry that the pallet, hanging-line, traceability, quartering and
+    // reversal readings take over; until then they register nothing.
+    void leituraPallet();
+    void leituraRastreabilidade();
+    void expedeQuarteio();
+    void pesaCarcacaConfirmada();
+    bool EstornaSemEtiqueta(const QString& texto);
+    void abreLeitorSerial();
+    // Pipeline steps of the decoding.
+    void iniciaLeitura();
+    void decodificaCaixa();
+    void quantidadeDaEtiqueta();
+    void abreLoteEntrada(const QString& numeroCaixa);
+    void dadosDoLote();
+    void decodificaEtiquetaExterna();
+    void limpezaFinal();
+    void abreTransacaoLeitura();
+    const LayoutEtiqueta& layout(int campoChave);
+    bool imprimeEmpresaAtual();
+    QDate hojeServidor();
+
+    db::Session& session_;
+    ContextoEstacao contexto_;
+    OperadorEstacao& operador_;
+    Controles controles_;
+    Leitura leitura_;
+    DetalheMensagem detalhe_;
+    CacheLayouts layouts_;
+    std::optional<bool> imprimeEmpresa_;
+    std::optional<db::Transaction> transacao_;
+    std::unique_ptr<rotinas::LogLeituraEtiqueta> log_;
+    devices::SoundPlayer* player_ = nullptr;
+    devices::CanalSerial* leitorSerial_ = nullptr;
+
+    // Operator row (quira_rh.funcionario); empty when the user has none.
+    QHash<QString, db::Value> funcionario_;
+    bool temFuncionario_ = false;
+
+    int linhaPedido_ = -1;
+    int linhaItem_ = -1;
+    int linhaComposicao_ = -1;
+    int geracaoPedidos_ = 0;
+    int geracaoItens_ = 0;
+    int geracaoComposicao_ = 0;
+    int geracaoTotais_ = 0;
+    bool gradeItensComFoco_ = false;
+    QString codigoProdutoMostrado_;
+    QString descricaoProdutoMostrado_;
+    QString tipoLeitor_;
+    // The last layout lookup (key and column), named by the parametrization message.
+    int ultimaChave_ = 0;
+    QString ultimaColuna_;
+};
+
+}  // namespace estacao

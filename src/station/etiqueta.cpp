@@ -1,0 +1,249 @@
+#include "station/etiqueta.h"
+
+#include <cmath>
+
+namespace estacao {
+
+ItemLayout LayoutEtiqueta::item(const QString& nome) const {
+    for (const ItemLayout& i : itens_)
+        if (nome.compare(i.coluna.trimmed(), Qt::CaseInsensitive) == 0) return i;
+    return ItemLayout{nome, 0, 0};
+}
+
+QString recorta(const QString& texto, int posicao, int quantos) {
+    if (quantos <= 0) return {};
+    const int inicio = std::max(posicao, 1) - 1;
+    if (inicio >= texto.size()) return {};
+    return texto.mid(inicio, quantos);
+}
+
+TipoEtiqueta tipoEtiqueta(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return TipoEtiqueta::Caixa;
+    switch (t.at(0).toUpper().unicode()) {
+        case 'P':
+            return TipoEtiqueta::Pallet;
+        case 'G':
+            return TipoEtiqueta::Gancheira;
+        case 'R':
+            return TipoEtiqueta::Rastreabilidade;
+        default:
+            return TipoEtiqueta::Caixa;
+    }
+}
+
+PosicaoCaixa posicaoCaixa(const LayoutEtiqueta& layout, bool imprimeEmpresa) {
+    const ItemLayout caixa = layout.item(coluna::NUMERO_CAIXA);
+    PosicaoCaixa p{caixa.posicao, caixa.qtdDigitos};
+    if (imprimeEmpresa && caixa.qtdDigitos > 0) {
+        const ItemLayout fabrica = layout.item(coluna::CODIGO_FABRICA);
+        if (fabrica.qtdDigitos > 0 && fabrica.posicao == std::max(caixa.posicao, 1) + caixa.qtdDigitos)
+            p.tamanho += fabrica.qtdDigitos;
+    }
+    return p;
+}
+
+std::optional<QString> numeroCaixa(const QString& textoAparado, const LayoutEtiqueta& layout,
+                                   bool imprimeEmpresa) {
+    const PosicaoCaixa p = posicaoCaixa(layout, imprimeEmpresa);
+    if (p.tamanho <= 0) return std::nullopt;
+    const QString caixa = recorta(textoAparado, p.posicao, p.tamanho);
+    if (caixa.size() < p.tamanho) return std::nullopt;
+    return caixa;
+}
+
+int banda(const QString& textoAparado) {
+    if (textoAparado.size() < 15) return 1;
+    const QChar c = textoAparado.at(14);
+    if (c < u'0' || c > u'9') return 1;
+    return c.unicode() - u'0';
+}
+
+QString msgCodigoInvalido() { return QStringLiteral("Código de barra inválido !"); }
+QString msgPesoZero() { return QStringLiteral("Peso do produto deve ser maior que zero !"); }
+QString msgPesoInvalido() { return QStringLiteral("Peso do produto inválido !"); }
+QString msgDataInvalida() { return QStringLiteral("Data inválida !"); }
+QString msgEanNaoCadastrado() {
+    return QStringLiteral("É necessário informar o Código EAN no Cadastro de Produtos !");
+}
+QString msgProdutoInvalido() { return QStringLiteral("Código do produto inválido !"); }
+Recusa recusaCodigoInvalido() { return {msgCodigoInvalido(), 28, false}; }
+Recusa recusaPesoZero() { return {msgPesoZero(), 26, false}; }
+Recusa recusaPesoInvalido() { return {msgPesoInvalido(), 28, false}; }
+Recusa recusaDataInvalida() { return {msgDataInvalida(), 28, false}; }
+
+namespace {
+
+bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+std::optional<long long> inteiroEtiqueta(QStringView texto) {
+    texto = texto.trimmed();
+    if (texto.isEmpty()) return std::nullopt;
+    bool negativo = false;
+    if (texto.front() == u'-' || texto.front() == u'+') {
+        negativo = texto.front() == u'-';
+        texto = texto.mid(1);
+    }
+    if (texto.isEmpty() || texto.size() > 18) return std::nullopt;
+    long long v = 0;
+    for (QChar c : texto) {
+        if (!digito(c)) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return negativo ? -v : v;
+}
+
+std::optional<double> decimalEtiqueta(QStringView texto) {
+    texto = texto.trimmed();
+    if (texto.isEmpty()) return std::nullopt;
+    bool negativo = false;
+    if (texto.front() == u'-' || texto.front() == u'+') {
+        negativo = texto.front() == u'-';
+        texto = texto.mid(1);
+    }
+    double inteiro = 0;
+    double fracao = 0;
+    double escala = 1;
+    bool separador = false;
+    int digitos = 0;
+    for (QChar c : texto) {
+        if (c == u'.') {
+            if (separador) return std::nullopt;
+            separador = true;
+            continue;
+        }
+        if (!digito(c)) return std::nullopt;
+        ++digitos;
+        if (separador) {
+            escala /= 10;
+            fracao += (c.unicode() - u'0') * escala;
+        } else {
+            inteiro = inteiro * 10 + (c.unicode() - u'0');
+        }
+    }
+    if (digitos == 0) return std::nullopt;
+    const double v = inteiro + fracao;
+    return negativo ? -v : v;
+}
+
+double quantidadeEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout) {
+    const ItemLayout q = layout.item(coluna::QUANTIDADE);
+    if (q.posicao <= 0 || q.qtdDigitos <= 0) return 1;
+    const std::optional<double> v = decimalEtiqueta(recorta(textoAparado, q));
+    if (!v || *v <= 0) return 1;
+    return *v;
+}
+
+std::optional<PesoEtiqueta> pesoEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout,
+                                         double pesoAnterior, Recusa* recusa) {
+    PesoEtiqueta r;
+    r.fabrica = static_cast<int>(
+        inteiroEtiqueta(recorta(textoAparado, layout.item(coluna::CODIGO_FABRICA)))
+            .value_or(0));
+    const ItemLayout dec = layout.item(coluna::NUMERO_DECIMAIS);
+    r.decimais = dec.posicao == 0
+                     ? 2
+                     : static_cast<int>(inteiroEtiqueta(recorta(textoAparado, dec)).value_or(0));
+    const std::optional<double> digitos =
+        decimalEtiqueta(recorta(textoAparado, layout.item(coluna::PESO_LIQUIDO)));
+    if (!digitos) {
+        if (recusa) *recusa = pesoAnterior != 0 ? recusaPesoInvalido() : recusaPesoZero();
+        return std::nullopt;
+    }
+    auto potencia = [](int expoente) {
+        return static_cast<double>(static_cast<float>(std::pow(10.0, expoente)));
+    };
+    if (r.fabrica == 90 && (r.decimais == 1 || r.decimais == 2)) {
+        r.decimais = 3;
+        r.peso = *digitos / potencia(3) * 100;
+    } else {
+        r.peso = *digitos / potencia(r.decimais);
+    }
+    if (!(r.peso > 0)) {
+        if (recusa) *recusa = recusaPesoZero();
+        return std::nullopt;
+    }
+    return r;
+}
+
+int anoQuatroDigitos(int anoDoisDigitos, QDate hoje) {
+    const int base = hoje.year() - 50;
+    int ano = base / 100 * 100 + anoDoisDigitos;
+    if (ano < base) ano += 100;
+    return ano;
+}
+
+std::optional<QDate> dataProducaoEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout,
+                                          QDate hoje, Recusa* recusa) {
+    const ItemLayout item = layout.item(coluna::DATA_PRODUCAO);
+    if (item.posicao == 0) return hoje;
+    auto grupo = [&](int deslocamento) -> std::optional<int> {
+        const QString g = recorta(textoAparado, item.posicao + deslocamento, 2);
+        if (g.size() != 2 || !digito(g.at(0)) || !digito(g.at(1))) return std::nullopt;
+        return (g.at(0).unicode() - u'0') * 10 + (g.at(1).unicode() - u'0');
+    };
+    const std::optional<int> ano = grupo(0);
+    const std::optional<int> mes = grupo(2);
+    const std::optional<int> dia = grupo(4);
+    QDate data;
+    if (ano && mes && dia) data = QDate(anoQuatroDigitos(*ano, hoje), *mes, *dia);
+    if (!data.isValid()) {
+        if (recusa) *recusa = recusaDataInvalida();
+        return std::nullopt;
+    }
+    return data;
+}
+
+QString eanEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout) {
+    return recorta(textoAparado, layout.item(coluna::EAN13)).trimmed();
+}
+
+ResultadoDecodificacao decodificaEtiqueta(const QString& texto, const LayoutEtiqueta& layout,
+                                          bool imprimeEmpresa, QDate hoje) {
+    ResultadoDecodificacao r;
+    const QString t = texto.trimmed();
+    EtiquetaDecodificada e;
+    e.tipo = tipoEtiqueta(t);
+    const std::optional<QString> caixa = numeroCaixa(t, layout, imprimeEmpresa);
+    if (!caixa) {
+        r.recusa = recusaCodigoInvalido();
+        return r;
+    }
+    e.numeroCaixa = *caixa;
+    e.banda = banda(t);
+    e.quantidade = quantidadeEtiqueta(t, layout);
+    e.ean = eanEtiqueta(t, layout);
+    Recusa recusa;
+    const std::optional<PesoEtiqueta> peso = pesoEtiqueta(t, layout, 0, &recusa);
+    if (!peso) {
+        r.recusa = recusa;
+        return r;
+    }
+    e.peso = peso->peso;
+    e.fabrica = peso->fabrica;
+    const std::optional<QDate> data = dataProducaoEtiqueta(t, layout, hoje, &recusa);
+    if (!data) {
+        r.recusa = recusa;
+        return r;
+    }
+    e.dataProducao = *data;
+    r.etiqueta = e;
+    return r;
+}
+
+QString escapaLike(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+QString padraoEanSufixo(const QString& ean) { return QStringLiteral("%") + escapaLike(ean); }
+QString padraoEanPrefixo(const QString& ean) { return escapaLike(ean) + QStringLiteral("%"); }
+
+}  // namespace estacao

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+
+#include "database/value.h"
+#include "station/etiqueta.h"
+
+namespace db {
+class Connection;
+}
+
+namespace estacao {
+
+// The layout of the labels of one length, read from the layout tables (every row of
+// the layouts whose campo_chave is the length).
+LayoutEtiqueta carregaLayout(db::Connection& conn, int campoChave);
+
+// The company's imprime_empresa is 1 (quira_pcp.parametro_numero_etiqueta); false for
+// a null company or a company without a row.
+bool imprimeEmpresa(db::Connection& conn, const db::Value& codigoEmpresa);
+
+// Layouts read during one reading: a reading looks the same lengths up several times
+// and the layouts do not change while it runs. Cleared when the next reading starts.
+class CacheLayouts {
+public:
+    const LayoutEtiqueta& layout(db::Connection& conn, int campoChave);
+    void limpa() { layouts_.clear(); }
+
+private:
+    QHash<int, LayoutEtiqueta> layouts_;
+};
+
+}  // namespace estacao

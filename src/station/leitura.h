@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "database/value.h"
+
+namespace estacao {
+
+// Everything one reading of a label knows. The station makes a fresh one when a
+// reading starts, so nothing of a reading can leak into the next; it stays readable
+// after the reading ends (callers look at vErro and gravou) until the next one starts.
+struct Leitura {
+    // The label text as the reading received it (CodBarra, untrimmed).
+    QString texto;
+    // The box number decoded from it.
+    QString numeroCaixa;
+    // Side of a carcass (character 15), 1 when not a digit.
+    int banda = 1;
+    // Pieces the label stands for; never below 1 when used.
+    double xquantidade = 1;
+    // Net weight of the box and gross weight (net + tare) of its lot.
+    double peso = 0;
+    double vPesoBrutoLE = 0;
+
+    // The reading was recorded (commit) or not (rollback).
+    bool gravou = false;
+    // The reading was refused with a message; callers need not say "not found".
+    bool vErro = false;
+    bool etiqueta_lida = false;
+    bool Nova_Pesagem = false;
+
+    // The box's stock lot (Q_LoteEntrada) was found.
+    bool emEstoque = false;
+    db::Value idLoteEntrada;
+    // "T" for carcass-class products, else the origin of the box's production order.
+    QString origemOp;
+    // The product of the box: the lot's, or the EAN's for a label not in stock.
+    QString codigoProduto;
+    db::Value sequencialProduto;
+    QString descricaoProduto;
+    int diasValidade = 0;
+    // "MACHO" / "FEMEA" for a label not in stock; the product's sexo otherwise.
+    QString v_sexo_produto;
+    QDate dataProducao;
+    QDate dataValidade;
+    QString numeroLote;
+    db::Value codigoAlmoxarifado;
+    db::Value idEnderecoAlmoxarifado;
+
+    // Set by the item matching and the checks that follow the decoding.
+    QString codigoProdutoRegistro;   // empty for an ordinary box
+    db::Value sequencialItemPedido;  // the chosen order item
+    bool detalhesItemArmazenados = false;
+    bool naPrateleira = false;
+    bool substituido = false;
+};
+
+}  // namespace estacao

@@ -1,0 +1,597 @@
+#include "ui/station/tf_expedicao_novo_detalhe.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+#include "database/interaction.h"
+#include "station/regras_estacao.h"
+#include "ui/desk/tf_expedicao_novo.h"
+#include "ui/forms/enter_key_navigator.h"
+#include "ui/station/modelos_estacao.h"
+#include "ui/station/som_aplicacao.h"
+#include "ui/station/tf_mensagem_expedicao_novo.h"
+#include "ui/station/tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
+#include "ui_tf_expedicao_novo_detalhe.h"
+
+using estacao::formataFloat;
+
+namespace {
+
+QString texto(const db::Value& v) { return v.toString().trimmed(); }
+
+}  // namespace
+
+TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
+                                                 estacao::ContextoEstacao contexto,
+                                                 app::Interaction& interaction, QWidget* parent)
+    : TF_ExpedicaoNovoDetalhe(session, std::move(contexto),
+                              std::make_unique<OperadorJanela>(nullptr, &interaction), nullptr,
+                              parent) {}
+
+TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
+                                                 estacao::ContextoEstacao contexto,
+                                                 estacao::OperadorEstacao& operador, QWidget* parent)
+    : TF_ExpedicaoNovoDetalhe(session, std::move(contexto), nullptr, &operador, parent) {}
+
+TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
+                                                 estacao::ContextoEstacao contexto,
+                                                 std::unique_ptr<OperadorJanela> proprio,
+                                                 estacao::OperadorEstacao* operador, QWidget* parent)
+    : TF_Single_Form(parent),
+      session_(session),
+      operadorProprio_(std::move(proprio)),
+      estacao_(std::make_unique<estacao::EstacaoExpedicao>(
+          session, std::move(contexto), operador ? *operador : *operadorProprio_)),
+      Estorno(estacao_->Estorno),
+      som_(std::make_unique<SomAplicacao>()),
+      ui_(new Ui::TF_ExpedicaoNovoDetalheCliente) {
+    setObjectName(QStringLiteral("F_ExpedicaoNovoDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes da Expedição"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    ui_->setupUi(clientArea());
+    resize(1100, 720);
+
+    estacao_->setSoundPlayer(som_.get());
+    if (operadorProprio_) {
+        operadorProprio_->setParent(this);
+        operadorProprio_->setEstacao(estacao_.get());
+        operadorProprio_->setAbreDetalhes([this](QWidget* dono) {
+            TF_MensagemExpedicaoNovoDetalheEtiqueta detalhe(
+                session_.main(), estacao::filtroEtiquetasPeps(*estacao_), dono);
+            detalhe.exec();
+        });
+    }
+
+    montaBarra();
+    montaGrades();
+    ligaEventos();
+    montaAtalhos();
+
+    estacao_->FormCreate();
+    aplicaControles();
+}
+
+TF_ExpedicaoNovoDetalhe::~TF_ExpedicaoNovoDetalhe() = default;
+
+QTableView* TF_ExpedicaoNovoDetalhe::DBGrid1() const { return ui_->DBGrid1; }
+QTableView* TF_ExpedicaoNovoDetalhe::DBGrid2() const { return ui_->DBGrid2; }
+QTableView* TF_ExpedicaoNovoDetalhe::DBGrid3() const { return ui_->DBGrid3; }
+QLineEdit* TF_ExpedicaoNovoDetalhe::EditCodBarra() const { return ui_->EditCodBarra; }
+
+QAction* TF_ExpedicaoNovoDetalhe::acao(const char* nome) const {
+    return findChild<QAction*>(QString::fromLatin1(nome));
+}
+
+// ---- Tool bar and pop-up menu ---------------------------------------------------------
+
+void TF_ExpedicaoNovoDetalhe::montaBarra() {
+    struct Botao {
+        const char* nome;
+        const char* caption;
+        const char* menu;  // null: tool bar only
+        void (TF_ExpedicaoNovoDetalhe::*handler)();
+    };
+    const Botao botoes[] = {
+        {"b_detalhe", "&Detalhes", "Detalhes", &TF_ExpedicaoNovoDetalhe::b_detalheClick},
+        {"B_Informacoes", "&Informações", "Informações", &TF_ExpedicaoNovoDetalhe::B_InformacoesClick},
+        {"B_Impressora", "I&mpressora", "Impressora", &TF_ExpedicaoNovoDetalhe::B_ImpressoraClick},
+        {"B_EstoqueFisico", "Estoque &Físico", "Estoque Físico", &TF_ExpedicaoNovoDetalhe::B_EstoqueFisicoClick},
+        {"B_Manual", "&Manual", "Manual", &TF_ExpedicaoNovoDetalhe::B_ManualClick},
+        {"B_Encerra", "&Encerra Item", "Encerra Item", &TF_ExpedicaoNovoDetalhe::B_EncerraClick},
+        {"B_Processo", "E&stornar", "Estornar", &TF_ExpedicaoNovoDetalhe::B_ProcessoClick},
+        {"PalletsGanchos1", "Pallet's / Ganchos", "Pallet's / Ganchos", &TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click},
+        {"btnEtiquetaCliente", "E&tiqueta Cliente", "Etiqueta Cliente", &TF_ExpedicaoNovoDetalhe::btnEtiquetaClienteClick},
+        {"B_Balanca", "&Balança", nullptr, &TF_ExpedicaoNovoDetalhe::B_BalancaClick},
+        {"B_Leitor", "&Leitor", nullptr, &TF_ExpedicaoNovoDetalhe::B_LeitorClick},
+        {"B_Paralizacao", "&Paralização", nullptr, &TF_ExpedicaoNovoDetalhe::B_ParalizacaoClick},
+        {"B_UltimaEtiqueta", "&Última Etiqueta", nullptr, &TF_ExpedicaoNovoDetalhe::B_UltimaEtiquetaClick},
+    };
+
+    QAction* separadorSair = addToolbarSeparator();
+    for (const Botao& b : botoes) {
+        QAction* a = createAction(QString::fromLatin1(b.nome), QString::fromUtf8(b.caption), {}, {},
+                                  b.menu ? QString::fromUtf8(b.menu) : QString());
+        if (b.menu) {
+            addToolbarAction(a);
+        } else {
+            toolBar()->addAction(a);
+            addAction(a);
+        }
+        const auto handler = b.handler;
+        bindHandler(a, [this, handler] {
+            (this->*handler)();
+            atualizaTela();
+        });
+        if (qstrcmp(b.nome, "B_Impressora") == 0 || qstrcmp(b.nome, "PalletsGanchos1") == 0)
+            addToolbarSeparator();
+    }
+    // "&Sair" leads the tool bar and the pop-up menu.
+    QAction* sair = B_Sair();
+    toolBar()->removeAction(sair);
+    toolBar()->insertAction(separadorSair, sair);
+    popupMenu()->removeAction(sair);
+    popupMenu()->insertAction(separadorSair, sair);
+    setToolbarButtonSize(QSize(80, 26));
+}
+
+// ---- Grids ------------------------------------------------------------------------------
+
+void TF_ExpedicaoNovoDetalhe::montaGrades() {
+    auto coluna = [](const char* campo, const char* titulo) {
+        forms::QueryColumn c;
+        c.field = QString::fromUtf8(campo);
+        c.title = QString::fromUtf8(titulo);
+        return c;
+    };
+    pedidos_ = new ModeloGradeEstacao(
+        db::Query(),
+        {coluna("ORDEM_CARREGAMENTO", "Ordem"),
+         coluna("NUMERO_PEDIDO", "Número Pedido"),
+         coluna("CODIGO_CLIENTE", "Código"),
+         coluna("CLIENTE", "Cliente"),
+         coluna("REPRESENTANTE", "Representante")},
+        this);
+    itens_ = new ModeloGradeEstacao(
+        db::Query(),
+        {coluna("CODIGO_PRODUTO", "Produto"),
+         coluna("DESCRICAO_PRODUTO", "Descrição"),
+         coluna("TIPO_UNIDADE", "Tipo"),
+         coluna("PESADO", "Expedido"),
+         coluna("QUANTIDADE_PEDIDO", "Pedido"),
+         coluna("RESTANTE", "Restante"),
+         coluna("QUANTIDADE_TOTAL", "Qtde Total"),
+         coluna("PESO_TOTAL", "Peso Total")},
+        this);
+    composicao_ = new ModeloGradeEstacao(
+        db::Query(),
+        {coluna("CODIGO_PRODUTO", "Produto"),
+         coluna("DESCRICAO_PRODUTO", "Descrição"),
+         coluna("QUANTIDADE_PEDIDO", "Pedido"),
+         coluna("QUANTIDADE_EXPEDIDO", "Expedido"),
+         coluna("QUANTIDADE_RESTANTE", "Restante"),
+         coluna("QUANTIDADE_EXPEDIDO", "Qtde Total"),
+         coluna("TOTAL_PESO", "Peso Total")},
+        this);
+
+    // The order's colour comes first: a blocked customer paints every grid red.
+    auto linhaPedido = [this]() {
+        estacao::LinhaPedidoCor p;
+        p.situacaoSefazExpedicao = texto(estacao_->campoPedido("SITUACAO_SEFAZ_EXPEDICAO"));
+        p.situacaoSefazRemessa = texto(estacao_->campoPedido("SITUACAO_SEFAZ_REMESSA"));
+        p.expedido = estacao_->campoPedido("EXPEDIDO").toDouble();
+        p.liberado = estacao_->campoPedido("LIBERADO").toDouble();
+        p.temItemLote = estacao_->campoPedido("TEM_ITEM_LOTE").toDouble();
+        return p;
+    };
+    pedidos_->cor = [this](int linha) {
+        const db::Result& r = estacao_->Q_Pedidos.result();
+        estacao::LinhaPedidoCor p;
+        p.situacaoSefazExpedicao = texto(r.value(linha, "SITUACAO_SEFAZ_EXPEDICAO"));
+        p.situacaoSefazRemessa = texto(r.value(linha, "SITUACAO_SEFAZ_REMESSA"));
+        p.expedido = r.value(linha, "EXPEDIDO").toDouble();
+        p.liberado = r.value(linha, "LIBERADO").toDouble();
+        p.temItemLote = r.value(linha, "TEM_ITEM_LOTE").toDouble();
+        return estacao::corPedido(p, false);
+    };
+    itens_->cor = [this, linhaPedido](int linha) {
+        const db::Result& r = estacao_->Q_Itens.result();
+        return estacao::corItem(linhaPedido(),
+                                {r.value(linha, "EXPEDIDO").toDouble(), r.value(linha, "LIBERADO").toDouble(),
+                                 r.value(linha, "TEM_ITEM_LOTE").toDouble()},
+                                false);
+    };
+    itens_->fundo = [this](int linha) -> std::optional<QColor> {
+        if (estacao_->Q_Itens.result().value(linha, "COMPOSICAO").toDouble() > 0)
+            return palette().color(QPalette::ToolTipBase);
+        return std::nullopt;
+    };
+    itens_->texto = [this](int linha, const QString& campo) -> std::optional<QString> {
+        const db::Result& r = estacao_->Q_Itens.result();
+        const std::string c = campo.toStdString();
+        if (campo == u"QUANTIDADE_PEDIDO" || campo == u"PESADO" || campo == u"RESTANTE")
+            return formataFloat(r.value(linha, c).toDouble(),
+                                estacao::formatoQuantidadeItem(texto(r.value(linha, "TIPO_UNIDADE"))));
+        if (campo == u"PESO_TOTAL") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
+        if (campo == u"QUANTIDADE_TOTAL") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0"));
+        return std::nullopt;
+    };
+    composicao_->cor = [this, linhaPedido](int linha) {
+        const db::Result& r = estacao_->Q_Composicao.result();
+        return estacao::corComposicao(linhaPedido(),
+                                      {r.value(linha, "QUANTIDADE_EXPEDIDO").toDouble(),
+                                       r.value(linha, "QUANTIDADE_PEDIDO").toDouble()},
+                                      false);
+    };
+    composicao_->texto = [this](int linha, const QString& campo) -> std::optional<QString> {
+        const db::Result& r = estacao_->Q_Composicao.result();
+        const std::string c = campo.toStdString();
+        if (campo == u"TOTAL_PESO") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
+        if (campo.startsWith(u"QUANTIDADE"))
+            return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0"));
+        return std::nullopt;
+    };
+
+    const int larguras[] = {70, 260, 50, 90, 90, 90, 80, 100};
+    for (QTableView* grade : {DBGrid2(), DBGrid1(), DBGrid3()}) {
+        grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
+        grade->verticalHeader()->hide();
+    }
+    DBGrid2()->setModel(pedidos_);
+    DBGrid1()->setModel(itens_);
+    DBGrid3()->setModel(composicao_);
+    for (int i = 0; i < itens_->columnCount(); ++i) DBGrid1()->setColumnWidth(i, larguras[i]);
+    DBGrid2()->setColumnWidth(3, 260);
+    DBGrid2()->setColumnWidth(4, 180);
+}
+
+void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
+    sincronizando_ = true;
+    struct Grade {
+        QTableView* view;
+        ModeloGradeEstacao* modelo;
+        const db::Query& query;
+        int geracao;
+        int& vista;
+        int linha;
+    };
+    Grade grades[] = {
+        {DBGrid2(), pedidos_, estacao_->Q_Pedidos, estacao_->geracaoPedidos(), geracaoPedidos_,
+         estacao_->linhaPedido()},
+        {DBGrid1(), itens_, estacao_->Q_Itens, estacao_->geracaoItens(), geracaoItens_,
+         estacao_->linhaItem()},
+        {DBGrid3(), composicao_, estacao_->Q_Composicao, estacao_->geracaoComposicao(),
+         geracaoComposicao_, estacao_->linhaComposicao()},
+    };
+    for (Grade& g : grades) {
+        if (g.geracao != g.vista) {
+            g.vista = g.geracao;
+            g.modelo->setResult(g.query.isOpen() ? g.query.result() : db::Result());
+        }
+        if (g.linha >= 0 && g.linha < g.modelo->rowCount()) {
+            const QModelIndex atual = g.view->currentIndex();
+            if (!atual.isValid() || atual.row() != g.linha)
+                g.view->setCurrentIndex(g.modelo->index(g.linha, std::max(atual.column(), 0)));
+            g.view->scrollTo(g.modelo->index(g.linha, 0));
+        }
+        g.view->viewport()->update();
+    }
+    sincronizando_ = false;
+}
+
+void TF_ExpedicaoNovoDetalhe::mostraTotais() {
+    const db::Query& t = estacao_->Q_Totalizacao_Romaneio;
+    auto total = [&](std::string_view coluna) {
+        return t.isOpen() && t.result().rowCount() > 0 ? t.result().value(0, coluna).toDouble() : 0.0;
+    };
+    ui_->DBText1->setText(formataFloat(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
+    ui_->DBText2->setText(formataFloat(total("PESO_BRUTO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
+    ui_->DBText3->setText(formataFloat(total("QUANTIDADE_TOTAL_ROMANEIO"), QStringLiteral(",0")));
+    ui_->DBText4->setText(formataFloat(total("QUANTIDADE_ETIQUETA"), QStringLiteral(",0")));
+    const db::Query& v = estacao_->Q_DadosVeiculo;
+    auto veiculo = [&](std::string_view coluna) {
+        return v.isOpen() && v.result().rowCount() > 0 ? v.result().value(0, coluna).toDouble() : 0.0;
+    };
+    ui_->DBText7->setText(formataFloat(veiculo("CAPACIDADE_CARGA"), QStringLiteral(",0.0")));
+    ui_->DBText10->setText(formataFloat(veiculo("CARREGADO_CARGA"), QStringLiteral(",0.0")));
+    ui_->DBText9->setText(formataFloat(veiculo("RESTANTE_CARGA"), QStringLiteral(",0.0")));
+    ui_->txtContador->setText(QStringLiteral("%1").arg(estacao_->contador_caixas, 6, 10, QLatin1Char('0')));
+}
+
+// ---- Controls ---------------------------------------------------------------------------
+
+void TF_ExpedicaoNovoDetalhe::aplicaControles() {
+    estacao::Controles& controles = estacao_->controles();
+    for (auto it = controles.todos().cbegin(); it != controles.todos().cend(); ++it) {
+        const estacao::EstadoControle& e = it.value();
+        if (QAction* a = findChild<QAction*>(it.key())) {
+            if (e.visivel) a->setVisible(*e.visivel);
+            if (e.habilitado) a->setEnabled(*e.habilitado);
+            if (e.titulo) a->setText(*e.titulo);
+            continue;
+        }
+        QWidget* w = findChild<QWidget*>(it.key());
+        if (!w) continue;
+        if (e.visivel) w->setVisible(*e.visivel);
+        if (e.habilitado) w->setEnabled(*e.habilitado);
+        if (e.marcado) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked() != *e.marcado) {
+                const QSignalBlocker bloqueio(b);
+                b->setChecked(*e.marcado);
+            }
+        }
+        if (e.topo || e.esquerda) w->move(e.esquerda.value_or(w->x()), e.topo.value_or(w->y()));
+        if (e.largura) w->setFixedWidth(*e.largura);
+        if (e.altura) w->setFixedHeight(*e.altura);
+        if (e.titulo) {
+            if (auto* g = qobject_cast<QGroupBox*>(w))
+                g->setTitle(*e.titulo);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(*e.titulo);
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(*e.titulo);
+        }
+        if (e.texto) {
+            if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(*e.texto);
+        }
+        if (e.data) {
+            if (auto* d = qobject_cast<QDateEdit*>(w)) {
+                const QSignalBlocker bloqueio(d);
+                d->setDate(*e.data);
+            }
+        }
+    }
+    if (!controles.foco.isEmpty()) {
+        QWidget* w = findChild<QWidget*>(controles.foco);
+        if (w && w->isVisible() && w->isEnabled()) w->setFocus();
+    }
+    controles.consumeOrdens();
+}
+
+void TF_ExpedicaoNovoDetalhe::atualizaTela() {
+    sincronizaGrades();
+    mostraTotais();
+    aplicaControles();
+}
+
+void TF_ExpedicaoNovoDetalhe::executa(const std::function<void()>& acao) {
+    runHandler([&] {
+        try {
+            acao();
+        } catch (...) {
+            atualizaTela();
+            throw;
+        }
+        atualizaTela();
+    });
+}
+
+// ---- Events -----------------------------------------------------------------------------
+
+void TF_ExpedicaoNovoDetalhe::ligaEventos() {
+    connect(DBGrid2()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!sincronizando_) executa([&] { estacao_->movePedido(atual.row()); });
+            });
+    connect(DBGrid1()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!sincronizando_) executa([&] { estacao_->moveItem(atual.row()); });
+            });
+    connect(DBGrid3()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!sincronizando_) executa([&] { estacao_->moveComposicao(atual.row()); });
+            });
+    connect(DBGrid1(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        if (QAction* a = acao("b_detalhe"); a && a->isEnabled()) a->trigger();
+    });
+    DBGrid1()->installEventFilter(this);
+
+    // The operator's own choices go back to the logic.
+    for (QAbstractButton* b : clientArea()->findChildren<QAbstractButton*>()) {
+        if (!b->isCheckable()) continue;
+        connect(b, &QAbstractButton::toggled, this, [this, b](bool marcado) {
+            estacao_->controles().operadorMarcou(b->objectName(), marcado);
+        });
+    }
+    connect(ui_->AdrockDateTimeEdit1, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { estacao_->dataProducaoInformada = d; });
+
+    // The label edit: Enter (or leaving it) reads the label; its text is upper case.
+    QLineEdit* edit = EditCodBarra();
+    if (forms::EnterKeyNavigator* n = enterNavigator()) n->passEnterTo(edit);
+    connect(edit, &QLineEdit::returnPressed, this, [this] { EditCodBarraExit(); });
+    connect(edit, &QLineEdit::textEdited, this, [edit](const QString& t) {
+        const QString maiusculo = t.toUpper();
+        if (maiusculo != t) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(maiusculo);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!t.isEmpty()) ui_->pnlEtiquetaExpedida->hide();
+    });
+    edit->installEventFilter(this);
+    ui_->Edit_Carcaca->installEventFilter(this);
+
+    // Typed labels vanish for an operator without the typing right: a reader delivers
+    // the whole label and its Enter well within the time.
+    timerLeitorUSB_ = new QTimer(this);
+    timerLeitorUSB_->setObjectName(QStringLiteral("TimerLeitorUSB"));
+    timerLeitorUSB_->setSingleShot(true);
+    timerLeitorUSB_->setInterval(kTempoLeitorUSB);
+    connect(timerLeitorUSB_, &QTimer::timeout, this, [this] { EditCodBarra()->clear(); });
+}
+
+void TF_ExpedicaoNovoDetalhe::montaAtalhos() {
+    auto atalho = [this](const QKeySequence& tecla, std::function<void()> acao) {
+        auto* s = new QShortcut(tecla, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, acao] { executa(acao); });
+    };
+    atalho(Qt::Key_F2, [this] { estacao_->teclaF2(); });
+    atalho(Qt::Key_F4, [this] {
+        if (ui_->panel_rastreabilidade->isVisible() && ui_->CheckBox_LerEtiqueta->isEnabled()) {
+            ui_->CheckBox_LerEtiqueta->toggle();
+            ui_->CheckBox_LerEtiqueta->setFocus();
+        }
+    });
+    atalho(Qt::Key_F5, [this] {
+        if (ui_->B_Desativa->isVisible() && ui_->B_Confirma->isEnabled() &&
+            ui_->LedConfirma->property("aceso").toBool())
+            ui_->B_Confirma->click();
+    });
+    atalho(Qt::Key_F6, [this] {
+        if (ui_->B_Desativa->isVisible()) ui_->B_Desativa->click();
+    });
+    atalho(Qt::Key_F8, [this] { ui_->NumEdit4->setFocus(); });
+    atalho(Qt::Key_F9, [this] { ui_->NumEdit2->setFocus(); });
+    atalho(Qt::Key_F10, [this] {
+        if (ui_->panel_rastreabilidade->isVisible() && ui_->CheckBoxManual->isEnabled() &&
+            ui_->PanelManual->isVisible()) {
+            ui_->CheckBoxManual->toggle();
+            ui_->CheckBoxManual->setFocus();
+        }
+    });
+    atalho(Qt::Key_F11, [this] { DBGrid2()->setFocus(); });
+    atalho(Qt::Key_F12, [this] {
+        QLineEdit* edit = EditCodBarra();
+        if (ui_->Panel5->isVisible() && edit->isVisible() && edit->isEnabled()) {
+            edit->setFocus();
+        } else {
+            DBGrid1()->setFocus();
+            estacao_->setGradeItensComFoco(true);
+            estacao_->SelecionaItemPedido();
+        }
+    });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { estacao_->CtrlShiftE(); });
+}
+
+bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
+    const bool edicao = watched == EditCodBarra() || watched == ui_->Edit_Carcaca;
+    if (edicao && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const bool copia = tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Cut);
+        const bool cola = tecla->matches(QKeySequence::Paste);
+        if ((copia || cola) && !estacao_->PermiteCodBarManual) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            QApplication::clipboard()->clear();
+            if (cola)
+                executa([this] {
+                    estacao_->MostraMensagemExpedicao(estacao::EstacaoExpedicao::msgSemPermissaoExpedicao(), 18);
+                });
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && watched == EditCodBarra() &&
+            !estacao_->PermiteCodBarManual && !tecla->text().isEmpty() && !timerLeitorUSB_->isActive())
+            timerLeitorUSB_->start();
+    }
+    if (watched == EditCodBarra() && event->type() == QEvent::FocusOut && !lendo_ &&
+        !EditCodBarra()->text().isEmpty() && isVisible())
+        EditCodBarraExit();
+    if (watched == DBGrid1()) {
+        if (event->type() == QEvent::FocusIn) estacao_->setGradeItensComFoco(true);
+        if (event->type() == QEvent::FocusOut) estacao_->setGradeItensComFoco(false);
+    }
+    return TF_Single_Form::eventFilter(watched, event);
+}
+
+void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
+    if (lendo_) return;
+    lendo_ = true;
+    const QString textoLido = EditCodBarra()->text();
+    bool terminou = false;
+    executa([&] {
+        estacao_->EditCodBarraExit(textoLido);
+        terminou = true;
+    });
+    lendo_ = false;
+    // A refused label stays selected, so that the next reading replaces it.
+    if (!terminou && EditCodBarra()->hasFocus()) EditCodBarra()->selectAll();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_ManualClick() {
+    estacao_->B_ManualClick([this] {
+        if (ui_->NumEdit4->value() == 0) ui_->NumEdit4->setValue(1);
+        if (abreExpedicaoManual_) abreExpedicaoManual_(*this);
+    });
+}
+
+void TF_ExpedicaoNovoDetalhe::B_SairClick() {
+    estacao_->B_SairClick();
+    TF_Single_Form::B_SairClick();
+}
+
+void TF_ExpedicaoNovoDetalhe::FormShow() {
+    TF_Single_Form::FormShow();
+    bool iniciou = false;
+    runHandler([&] {
+        estacao_->FormShow();
+        iniciou = true;
+    });
+    // The scales and hanging lines of the choice boxes.
+    ui_->cmbBalanca->clear();
+    const db::Result& balancas = estacao_->qryBalanca.result();
+    for (int i = 0; estacao_->qryBalanca.isOpen() && i < balancas.rowCount(); ++i)
+        ui_->cmbBalanca->addItem(balancas.value(i, "DESCRICAO_BALANCA").toString(),
+                                 balancas.value(i, "ID_PARAMETRO_BALANCA_ITEM").toVariant());
+    ui_->DBLookupLinhaProducao->clear();
+    const db::Result& linhas = estacao_->Q_LinhaProducao.result();
+    for (int i = 0; estacao_->Q_LinhaProducao.isOpen() && i < linhas.rowCount(); ++i)
+        ui_->DBLookupLinhaProducao->addItem(linhas.value(i, "DESCRICAO").toString(),
+                                            linhas.value(i, "ID_LINHA_PRODUCAO").toVariant());
+    if (!estacao_->idLinhaProducao.isNull())
+        ui_->DBLookupLinhaProducao->setCurrentIndex(
+            ui_->DBLookupLinhaProducao->findData(estacao_->idLinhaProducao.toVariant()));
+    atualizaTela();
+    // A start-up that failed was reported; the station does not stay on screen.
+    if (!iniciou) requestClose(CloseRequest::Reject);
+}
+
+void TF_ExpedicaoNovoDetalhe::closeEvent(QCloseEvent* event) {
+    estacao_->FormClose();
+    TF_Single_Form::closeEvent(event);
+}
+
+// ---- The desk's state --------------------------------------------------------------------
+
+estacao::ContextoEstacao fromDesk(const TF_ExpedicaoNovo& mesaConst) {
+    // Only read here; the desk's accessors of its queries are not const.
+    auto& mesa = const_cast<TF_ExpedicaoNovo&>(mesaConst);
+    estacao::ContextoEstacao c;
+    c.sequencialRomaneio = mesa.campoRomaneio("SEQUENCIAL_ROMANEIO");
+    c.empresaRomaneio = mesa.campoRomaneio("CODIGO_EMPRESA");
+    c.empresa = mesa.codigoEmpresa();
+    auto linha = [](const db::Query& q, QHash<QString, db::Value>& destino) {
+        if (!q.isOpen() || q.result().rowCount() == 0) return false;
+        const db::Result& r = q.result();
+        for (int col = 0; col < r.columnCount(); ++col) destino.insert(r.columnName(col).toUpper(), r.value(0, col));
+        return true;
+    };
+    c.parametrosMesaAbertos = linha(mesa.mesa().Q_Parametros, c.parametrosMesa);
+    linha(mesa.mesa().Q_ParametroBalanca, c.parametroBalanca);
+    c.versao_controle_estoque = mesa.versao_controle_estoque;
+    c.utilizaValidacaoCapacidadeCarga = mesa.utilizaValidacaoCapacidadeCarga;
+    c.arquivo_balanca = mesa.arquivo_balanca;
+    c.especieEmbarque = std::max(mesa.rdgEspecieEmbarqueItemIndex(), 0);
+    c.porta_impressora = mesa.porta_impressora;
+    c.nomeTerminal = mesa.mesa().nomeTerminal();
+    return c;
+}

@@ -1,0 +1,223 @@
+#include "ui/station/tf_mensagem_expedicao_novo.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include "station/estacao_expedicao.h"
+#include "ui/common/dialog_interaction.h"
+#include "ui_tf_mensagem_expedicao_novo.h"
+
+using estacao::PainelMensagem;
+
+namespace {
+constexpr int kLargura = 710;
+}
+
+TF_MensagemExpedicaoNovo::TF_MensagemExpedicaoNovo(QWidget* parent)
+    : QDialog(parent), ui_(new Ui::TF_MensagemExpedicaoNovo) {
+    ui_->setupUi(this);
+    setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) &
+                   ~Qt::WindowContextHelpButtonHint);
+    setFixedWidth(kLargura);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b == ui_->btnDetalhes) continue;
+        connect(b, &QPushButton::clicked, this, [this, b] { escolhe(b); });
+    }
+    connect(ui_->btnDetalhes, &QPushButton::clicked, this, [this] {
+        if (abreDetalhes_) abreDetalhes_(this);
+    });
+    prepara(PainelMensagem::Mensagem);
+}
+
+TF_MensagemExpedicaoNovo::~TF_MensagemExpedicaoNovo() = default;
+
+void TF_MensagemExpedicaoNovo::setBarras(const estacao::BarrasMensagem& b) {
+    ui_->BarProdutoCodigo->setText(b.codigo);
+    ui_->BarProdutoProduto->setText(b.produto);
+    ui_->BarProdutoPeso->setText(b.peso);
+    ui_->BarProdutoData->setText(b.data);
+    ui_->BarQuantidadePedida->setText(b.pedida);
+    ui_->BarQuantidadeExpedida->setText(b.expedida);
+    ui_->BarQuantidadeMinima->setText(b.minima);
+    ui_->BarQuantidadeMaxima->setText(b.maxima);
+}
+
+QFrame* TF_MensagemExpedicaoNovo::painelAtual() const {
+    switch (painel_) {
+        case PainelMensagem::Mensagem: return ui_->PanelMsg;
+        case PainelMensagem::Opcao: return ui_->PanelMsgOpcao;
+        case PainelMensagem::Encerrar: return ui_->PanelMsgEncerrar;
+        case PainelMensagem::Troca: return ui_->PanelMsgTroca;
+        case PainelMensagem::Liberacao: return ui_->PanelMsgLiberacao;
+        case PainelMensagem::OpcaoPeso: return ui_->PanelOpcaoPeso;
+        case PainelMensagem::Diferenca: return ui_->PanelMsgDiferenca;
+        case PainelMensagem::CargaMaxima: return ui_->PanelOpcaoCargaMaxima;
+        case PainelMensagem::ImportaArquivo: return ui_->pnlPanelMsgImportaArquivo;
+    }
+    return ui_->PanelMsg;
+}
+
+void TF_MensagemExpedicaoNovo::prepara(PainelMensagem painel) {
+    painel_ = painel;
+    tag_ = 0;
+    for (QFrame* p : {ui_->PanelMsg, ui_->PanelMsgOpcao, ui_->PanelMsgEncerrar, ui_->PanelMsgTroca,
+                      ui_->PanelMsgLiberacao, ui_->PanelOpcaoPeso, ui_->PanelMsgDiferenca,
+                      ui_->PanelOpcaoCargaMaxima, ui_->pnlPanelMsgImportaArquivo})
+        p->setVisible(p == painelAtual());
+    setFixedHeight(estacao::alturaMensagem(painel));
+}
+
+void TF_MensagemExpedicaoNovo::preparaMensagem(const QString& texto, int tamanho, bool comoRotulo,
+                                               bool detalhes) {
+    prepara(PainelMensagem::Mensagem);
+    QFont fonte = ui_->PanelMsg->font();
+    fonte.setPointSize(std::clamp(tamanho, 6, 72));
+    fonte.setBold(true);
+    ui_->PanelMsgCaption->setFont(fonte);
+    ui_->Label14->setFont(fonte);
+    // The host's texts break lines with "\r".
+    QString linhas = texto;
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (comoRotulo) {
+        ui_->PanelMsgCaption->clear();
+        ui_->PanelMsgCaption->hide();
+        ui_->Label14->setText(linhas);
+        ui_->Label14->show();
+    } else {
+        ui_->PanelMsgCaption->setText(linhas);
+        ui_->PanelMsgCaption->show();
+        ui_->Label14->clear();
+        ui_->Label14->hide();
+    }
+    ui_->pnlDetalhes->setVisible(detalhes);
+    setFixedHeight(estacao::alturaMensagem(PainelMensagem::Mensagem, comoRotulo, detalhes));
+}
+
+void TF_MensagemExpedicaoNovo::escolhe(QPushButton* botao) {
+    tag_ = botao->property("Tag").toInt();
+    accept();
+}
+
+void TF_MensagemExpedicaoNovo::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        // Enter closes a message and the product-not-in-order question (as cancel);
+        // on the other panels only a button decides.
+        if (painel_ == PainelMensagem::Mensagem || painel_ == PainelMensagem::Troca) {
+            tag_ = 0;
+            reject();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+int TF_MensagemExpedicaoNovo::executa(PainelMensagem painel) {
+    (void)painel;
+    // The first option of the panel has the focus.
+    for (QPushButton* b : painelAtual()->findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(painelAtual()) && b != ui_->btnDetalhes) {
+            b->setFocus();
+            break;
+        }
+    }
+    if (!parentWidget()) {
+        if (QScreen* tela = QGuiApplication::primaryScreen())
+            move(tela->availableGeometry().center() - rect().center());
+    }
+    if (sinal_) sinal_();
+    exec();
+    return estacao::resultadoPainel(painel_, tag_);
+}
+
+void TF_MensagemExpedicaoNovo::MostraMensagemExpedicao(const QString& texto, int tamanho,
+                                                       bool comoRotulo, bool detalhes) {
+    preparaMensagem(texto, tamanho, comoRotulo, detalhes);
+    executa(PainelMensagem::Mensagem);
+}
+
+int TF_MensagemExpedicaoNovo::MensagemOpcao(bool peso) {
+    prepara(PainelMensagem::Opcao);
+    ui_->lblMsgOpcao->setText(peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
+                                   : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
+    return executa(painel_);
+}
+
+bool TF_MensagemExpedicaoNovo::MensagemEncerrar() {
+    prepara(PainelMensagem::Encerrar);
+    return executa(painel_) != 0;
+}
+
+bool TF_MensagemExpedicaoNovo::MensagemTroca() {
+    prepara(PainelMensagem::Troca);
+    return executa(painel_) != 0;
+}
+
+bool TF_MensagemExpedicaoNovo::MensagemLiberacao() {
+    prepara(PainelMensagem::Liberacao);
+    return executa(painel_) != 0;
+}
+
+int TF_MensagemExpedicaoNovo::OpcaoPeso(bool exibeNaoAceitaEncerra) {
+    prepara(PainelMensagem::OpcaoPeso);
+    ui_->btnPesoNaoAceitaEncerra->setVisible(exibeNaoAceitaEncerra);
+    return executa(painel_);
+}
+
+bool TF_MensagemExpedicaoNovo::MensagemDiferenca() {
+    prepara(PainelMensagem::Diferenca);
+    return executa(painel_) != 0;
+}
+
+int TF_MensagemExpedicaoNovo::OpcaoCargaMaxima() {
+    prepara(PainelMensagem::CargaMaxima);
+    return executa(painel_);
+}
+
+int TF_MensagemExpedicaoNovo::MensagemImportaArquivo() {
+    prepara(PainelMensagem::ImportaArquivo);
+    return executa(painel_);
+}
+
+// ---- The operator of the window ---------------------------------------------------------
+
+std::unique_ptr<TF_MensagemExpedicaoNovo> OperadorJanela::cria() {
+    auto form = std::make_unique<TF_MensagemExpedicaoNovo>(parent_);
+    if (estacao_) {
+        form->setBarras(estacao_->barrasMensagem());
+        form->setSinalErro([e = estacao_] { e->sinalErro(); });
+    }
+    form->setAbreDetalhes(abreDetalhes_);
+    return form;
+}
+
+app::Interaction::Answer OperadorJanela::ask(Icon icon, const QString& text, const QString& caption,
+                                             Buttons buttons) {
+    if (caixas_) return caixas_->ask(icon, text, caption, buttons);
+    return DialogInteraction(parent_).ask(icon, text, caption, buttons);
+}
+
+void OperadorJanela::MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
+                                             bool detalhes) {
+    cria()->MostraMensagemExpedicao(texto, tamanho, comoRotulo, detalhes);
+}
+
+int OperadorJanela::MensagemOpcao(bool peso) { return cria()->MensagemOpcao(peso); }
+bool OperadorJanela::MensagemEncerrar() { return cria()->MensagemEncerrar(); }
+bool OperadorJanela::MensagemTroca() { return cria()->MensagemTroca(); }
+bool OperadorJanela::MensagemLiberacao() { return cria()->MensagemLiberacao(); }
+int OperadorJanela::OpcaoPeso(bool exibe) { return cria()->OpcaoPeso(exibe); }
+bool OperadorJanela::MensagemDiferenca() { return cria()->MensagemDiferenca(); }
+int OperadorJanela::OpcaoCargaMaxima() { return cria()->OpcaoCargaMaxima(); }
+int OperadorJanela::MensagemImportaArquivo() { return cria()->MensagemImportaArquivo(); }
+
+bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {
+    bool ok = false;
+    const QString texto = QInputDialog::getText(parent_, titulo, rotulo, QLineEdit::Normal, valor, &ok);
+    if (ok) valor = texto;
+    return ok;
+}

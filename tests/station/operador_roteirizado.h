@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "station/operador_estacao.h"
+#include "support/scripted_interaction.h"
+
+// The station's operator for tests: records every message box, station message and
+// decision panel shown, and answers panels and input boxes from scripts (0 / false and
+// an empty text when the script is empty).
+class OperadorRoteirizado : public estacao::OperadorEstacao {
+public:
+    struct Mensagem {
+        QString texto;
+        int tamanho = 0;
+        bool comoRotulo = false;
+        bool detalhes = false;
+    };
+
+    Answer ask(Icon icon, const QString& text, const QString& caption, Buttons buttons) override {
+        return caixas.ask(icon, text, caption, buttons);
+    }
+    void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
+                                 bool detalhes) override {
+        mensagens.push_back({texto, tamanho, comoRotulo, detalhes});
+    }
+    int MensagemOpcao(bool peso) override { return painel(peso ? "Opcao:peso" : "Opcao:unidades"); }
+    bool MensagemEncerrar() override { return painel("Encerrar") != 0; }
+    bool MensagemTroca() override { return painel("Troca") != 0; }
+    bool MensagemLiberacao() override { return painel("Liberacao") != 0; }
+    int OpcaoPeso(bool exibe) override { return painel(exibe ? "OpcaoPeso:3" : "OpcaoPeso:2"); }
+    bool MensagemDiferenca() override { return painel("Diferenca") != 0; }
+    int OpcaoCargaMaxima() override { return painel("CargaMaxima"); }
+    int MensagemImportaArquivo() override { return painel("ImportaArquivo"); }
+    bool InputBox(const QString&, const QString&, QString& valor) override {
+        paineis << QStringLiteral("InputBox");
+        if (entradas.empty()) return false;
+        valor = entradas.front();
+        entradas.pop_front();
+        return true;
+    }
+
+    QStringList textos() const {
+        QStringList r;
+        for (const Mensagem& m : mensagens) r << m.texto;
+        return r;
+    }
+    Mensagem ultima() const { return mensagens.empty() ? Mensagem{} : mensagens.back(); }
+
+    ScriptedInteraction caixas;
+    std::vector<Mensagem> mensagens;
+    QStringList paineis;
+    std::deque<int> respostas;
+    std::deque<QString> entradas;
+
+private:
+    int painel(const char* nome) {
+        paineis << QString::fromLatin1(nome);
+        if (respostas.empty()) return 0;
+        const int r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+};

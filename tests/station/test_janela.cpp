@@ -1,0 +1,197 @@
+// The station window on the offscreen platform, opened the way the desk opens it, for
+// a manifest of the demo plant: a label typed into the label edit selects its item.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "database/session.h"
+#include "operador_roteirizado.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+#include "ui/desk/tf_expedicao_novo.h"
+#include "ui/station/tf_expedicao_novo_detalhe.h"
+
+namespace {
+
+class JanelaEstacao : public testing::Test {
+protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Demo);
+        session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
+        session_->main().exec("select pkg_quira.set_empresa(1)");
+    }
+    void TearDown() override {
+        estacao_.reset();
+        mesa_.reset();
+        session_.reset();
+        database_.reset();
+    }
+
+    // The desk on manifest `romaneio`, and the station opened from it.
+    TF_ExpedicaoNovoDetalhe& abre(double romaneio) {
+        desk::AmbienteMesa ambiente;
+        ambiente.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
+        mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, caixas_, ambiente);
+        mesa_->show();
+        QTableView* grade = mesa_->DBGrid1();
+        for (int i = 0; i < grade->model()->rowCount(); ++i) {
+            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == romaneio)
+                grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
+                                                         QItemSelectionModel::NoUpdate);
+        }
+        EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), romaneio);
+        estacao_ = std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
+        estacao_->Estorno = false;
+        estacao_->show();
+        estacao_->activateWindow();
+        QApplication::processEvents();
+        return *estacao_;
+    }
+
+    QString produtoDoItem(TF_ExpedicaoNovoDetalhe& e) {
+        const QModelIndex atual = e.DBGrid1()->currentIndex();
+        return e.DBGrid1()->model()->index(atual.row(), 0).data().toString();
+    }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<db::Session> session_;
+    ScriptedInteraction caixas_;
+    OperadorRoteirizado operador_;
+    std::unique_ptr<TF_ExpedicaoNovo> mesa_;
+    std::unique_ptr<TF_ExpedicaoNovoDetalhe> estacao_;
+};
+
+TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    EXPECT_EQ(e.windowTitle(), "Detalhes da Expedição");
+    ASSERT_EQ(e.DBGrid2()->model()->rowCount(), 2);
+    ASSERT_EQ(e.DBGrid1()->model()->rowCount(), 2);
+    EXPECT_EQ(produtoDoItem(e), "10205");
+
+    QLineEdit* edit = e.EditCodBarra();
+    ASSERT_TRUE(edit->isVisible());
+    ASSERT_TRUE(edit->isEnabled());
+    edit->setFocus();
+    QTest::keyClicks(edit, "0000100001");
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(produtoDoItem(e), "10101");
+    EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_FALSE(session_->main().inTransaction());
+
+    // A box of a product in no item of the order: the message, and the grid stays.
+    QTest::keyClicks(edit, "0000900001");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_EQ(operador_.ultima().texto,
+              "O produto 10999 - CUPIM BOVINO RESFRIADO não Pertence a este Pedido");
+    EXPECT_EQ(produtoDoItem(e), "10101");
+
+    // The label reading was logged for the order.
+    auto outra = database_->connect();
+    EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'").toInt(), 2);
+}
+
+// The demo labels listed in db/demo/150_station.sql, as a newcomer types them.
+TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    struct Caso {
+        const char* etiqueta;
+        int pedido;            // order made current first (0: keep)
+        const char* mensagem;  // start of the message; empty: none
+        const char* produto;   // item selected afterwards
+    };
+    const Caso casos[] = {
+        {"000020000101002210261210", 0, "", "10205"},
+        {"0000100001", 0, "", "10101"},
+        {"0000150001", 0, "Esta etiqueta não pode ser expedida, pois não atingiu o tempo", "10101"},
+        {"0000100901", 0, "Esta etiqueta não pode ser expedida, pois está endereçada", "10101"},
+        {"0000100998", 0, "Peso do produto deve ser maior que zero !", "10101"},
+        {"789123456789577018450226121000000001", 1, "", "30001"},
+        {"789123456789577018450226121000000099", 0, "Caixa Estornada no dia ", "30001"},
+    };
+    QLineEdit* edit = e.EditCodBarra();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.etiqueta);
+        if (c.pedido) e.DBGrid2()->setCurrentIndex(e.DBGrid2()->model()->index(c.pedido, 0));
+        operador_.mensagens.clear();
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, c.etiqueta);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (*c.mensagem)
+            EXPECT_TRUE(operador_.ultima().texto.startsWith(QString::fromUtf8(c.mensagem)))
+                << operador_.ultima().texto.toStdString();
+        else
+            EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+        EXPECT_EQ(produtoDoItem(e), c.produto);
+        EXPECT_FALSE(session_->main().inTransaction());
+    }
+}
+
+TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5013);
+    QStringList barra;
+    for (QAction* a : e.findChild<QToolBar*>("ToolBar1")->actions())
+        if (!a->isSeparator()) barra << a->iconText();
+    EXPECT_EQ(barra, (QStringList{"&Sair", "&Detalhes", "&Informações", "I&mpressora", "Estoque &Físico",
+                                  "&Manual", "&Encerra Item", "E&stornar", "Pallet's / Ganchos",
+                                  "E&tiqueta Cliente", "&Balança", "&Leitor", "&Paralização",
+                                  "&Última Etiqueta"}));
+    QStringList menu;
+    for (QAction* a : e.findChild<QMenu*>("PopupMenu3")->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    while (!menu.isEmpty() && menu.last() == "-") menu.removeLast();
+    EXPECT_EQ(e.findChild<QMenu*>("PopupMenu3")->actions().first(), e.B_Sair());
+    EXPECT_TRUE(menu.join(",").contains("Impressora,-,Estoque Físico,Manual,Encerra Item,Estornar,Pallet's / Ganchos,-"))
+        << menu.join(",").toStdString();
+    EXPECT_FALSE(e.findChild<QCheckBox*>("cbImprimeEtqAut")->isVisible());
+    EXPECT_TRUE(e.findChild<QCheckBox*>("cbLeituraDePallets")->isVisible());
+}
+
+TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
+    session_->main().exec("update quira_rh.funcionario set codbar_manual_expedicao = 0 where username = 'EXPEDICAO'");
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    EXPECT_FALSE(e.estacao().PermiteCodBarManual);
+    // The edit is disabled for an operator who may not type labels.
+    EXPECT_FALSE(e.EditCodBarra()->isEnabled());
+    auto* timer = e.findChild<QTimer*>("TimerLeitorUSB");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB);
+
+    // Were the edit enabled, what is typed by hand vanishes; a paste is refused.
+    QLineEdit* edit = e.EditCodBarra();
+    edit->setEnabled(true);
+    edit->setFocus();
+    QTest::keyClicks(edit, "00001");
+    EXPECT_EQ(edit->text(), "00001");
+    QTest::qWait(TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB + 200);
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    QApplication::clipboard()->setText("0000100001");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(operador_.ultima().texto, "Atenção! Usuário sem permissão para Expedição Manual!!");
+    EXPECT_EQ(operador_.ultima().tamanho, 18);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
