@@ -88,10 +88,3 @@ AS $$
      WHERE c.sequencial_produto = p_sequencial_produto
        AND (p_codigo_almoxarifado IS NULL OR c.codigo_almoxarifado = p_codigo_almoxarifado)
 $$;
-
--- The digits of a text (CNPJ and CPF are compared by their digits).
-CREATE OR REPLACE FUNCTION quira.so_numero(p_texto text) RETURNS text
-    LANGUAGE sql IMMUTABLE
-AS $$
-    SELECT regexp_replace(coalesce(p_texto, ''), '[^0-9]', '', 'g')
-$$;
