@@ -10,10 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <QCryptographicHash>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <cstdlib>
@@ -22,56 +19,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "banco_bench.h"
 #include "database/connection.h"
 #include "database/query.h"
 #include "desk/lista_romaneios.h"
 
 namespace {
 
+using bench::Pg;
+using bench::conecta;
+using bench::executa;
+
 constexpr const char* kBanco = "expedicao_bench";
 constexpr int kRomaneios = 100000;
 constexpr int kPedidos = 300000;
 constexpr int kItens = 1000000;
-
-struct Pg {
-    PGconn* conn = nullptr;
-    ~Pg() {
-        if (conn) PQfinish(conn);
-    }
-};
-
-// Connects to `dbname` on the server of the configured connection string.
-std::unique_ptr<Pg> conecta(const std::string& conninfo, const char* dbname) {
-    const char* chaves[] = {"dbname", dbname ? "dbname" : nullptr, nullptr};
-    const char* valores[] = {conninfo.c_str(), dbname, nullptr};
-    auto pg = std::make_unique<Pg>();
-    pg->conn = PQconnectdbParams(chaves, valores, 1);
-    if (PQstatus(pg->conn) != CONNECTION_OK)
-        throw std::runtime_error(std::string("conexão: ") + PQerrorMessage(pg->conn));
-    return pg;
-}
-
-// Runs SQL text (several statements allowed) and returns the first value, if any.
-std::string executa(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    const ExecStatusType s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        const std::string erro = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(erro + "\n" + sql.substr(0, 400));
-    }
-    std::string valor;
-    if (s == PGRES_TUPLES_OK && PQntuples(r) > 0) valor = PQgetvalue(r, 0, 0);
-    PQclear(r);
-    return valor;
-}
-
-QStringList arquivosEsquema() {
-    QDir dir(QStringLiteral(EXPEDICAO_SOURCE_DIR "/db/schema"));
-    QStringList nomes = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (QString& n : nomes) n = dir.filePath(n);
-    return nomes;
-}
 
 // The plant. Manifest g is dated (kRomaneios - g) * 864 s before now, so the newest
 // hundred cover a day; one in five belongs to company 2. Manifests older than 20 days
@@ -149,53 +111,6 @@ QString comNumeros(QString sql) {
     return sql;
 }
 
-// What the scratch database was made from.
-std::string assinatura() {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& arquivo : arquivosEsquema()) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("não abre " + arquivo.toStdString());
-        hash.addData(f.readAll());
-    }
-    hash.addData(comNumeros(QString::fromUtf8(kGeracao)).toUtf8());
-    return hash.result().toHex().toStdString();
-}
-
-// Makes the scratch database when missing or stale; returns its connection string.
-void preparaBanco(const std::string& conninfo) {
-    const std::string esperada = assinatura();
-    auto servidor = conecta(conninfo, nullptr);
-    const bool existe = executa(servidor->conn, std::string("select count(*) from pg_database where datname = '") +
-                                                    kBanco + "'") == "1";
-    const bool fresco = std::getenv("EXPEDICAO_BENCH_FRESH") != nullptr;
-    if (existe && !fresco) {
-        auto banco = conecta(conninfo, kBanco);
-        if (executa(banco->conn,
-                    "select coalesce((select assinatura from public.bench_marcador), '')") == esperada)
-            return;
-    }
-    std::cerr << "bench: gerando a planta em " << kBanco << " (alguns minutos)...\n";
-    const auto inicio = std::chrono::steady_clock::now();
-    executa(servidor->conn, std::string("drop database if exists ") + kBanco + " with (force)");
-    executa(servidor->conn, std::string("create database ") + kBanco);
-
-    auto banco = conecta(conninfo, kBanco);
-    executa(banco->conn, "set client_min_messages = warning");
-    for (const QString& arquivo : arquivosEsquema()) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("não abre " + arquivo.toStdString());
-        executa(banco->conn, "begin;\n" + f.readAll().toStdString() + "\ncommit;");
-    }
-    executa(banco->conn, "begin;\n" + comNumeros(QString::fromUtf8(kGeracao)).toStdString() +
-                             "\ncommit;");
-    executa(banco->conn, "vacuum analyze");
-    executa(banco->conn, "create table public.bench_marcador (assinatura text)");
-    executa(banco->conn, "insert into public.bench_marcador values ('" + esperada + "')");
-    const auto segundos = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - inicio);
-    std::cerr << "bench: planta gerada em " << segundos.count() << " s\n";
-}
-
 std::string g_conninfo;
 
 // Opens the list as the desk does: one company, today and the 15 days before.
@@ -233,7 +148,7 @@ int main(int argc, char** argv) {
     }
     g_conninfo = conninfo;
     try {
-        preparaBanco(g_conninfo);
+        bench::preparaBanco(g_conninfo, kBanco, comNumeros(QString::fromUtf8(kGeracao)).toStdString());
     } catch (const std::exception& e) {
         std::cerr << "bench: " << e.what() << '\n';
         return 1;

@@ -11,9 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "banco_bench.h"
 #include "database/connection.h"
 #include "database/interaction.h"
 #include "database/session.h"
@@ -29,45 +27,11 @@
 
 namespace {
 
+using bench::Pg;
+using bench::conecta;
+using bench::executa;
+
 constexpr const char* kBanco = "expedicao_bench_estacao";
-
-struct Pg {
-    PGconn* conn = nullptr;
-    ~Pg() {
-        if (conn) PQfinish(conn);
-    }
-};
-
-std::unique_ptr<Pg> conecta(const std::string& conninfo, const char* dbname) {
-    const char* chaves[] = {"dbname", dbname ? "dbname" : nullptr, nullptr};
-    const char* valores[] = {conninfo.c_str(), dbname, nullptr};
-    auto pg = std::make_unique<Pg>();
-    pg->conn = PQconnectdbParams(chaves, valores, 1);
-    if (PQstatus(pg->conn) != CONNECTION_OK)
-        throw std::runtime_error(std::string("conexão: ") + PQerrorMessage(pg->conn));
-    return pg;
-}
-
-std::string executa(PGconn* conn, const std::string& sql) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    const ExecStatusType s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        const std::string erro = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(erro + "\n" + sql.substr(0, 400));
-    }
-    std::string valor;
-    if (s == PGRES_TUPLES_OK && PQntuples(r) > 0) valor = PQgetvalue(r, 0, 0);
-    PQclear(r);
-    return valor;
-}
-
-QStringList arquivosEsquema() {
-    QDir dir(QStringLiteral(EXPEDICAO_SOURCE_DIR "/db/schema"));
-    QStringList nomes = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (QString& n : nomes) n = dir.filePath(n);
-    return nomes;
-}
 
 // The plant. Manifest 1 carries the 200 orders of 10 items that the station opens;
 // manifests 2 to 2000 three orders of three items each. Every item of manifest 1 has two
@@ -128,44 +92,6 @@ SELECT lpad((p * 100 + n)::text, 10, '0'), p,
        19.5 + n % 7 * 0.3, 1, 'L' || p
   FROM generate_series(1, 500) p CROSS JOIN generate_series(1, 50) n;
 )SQL";
-
-std::string assinatura() {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& arquivo : arquivosEsquema()) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("não abre " + arquivo.toStdString());
-        hash.addData(f.readAll());
-    }
-    hash.addData(QByteArray(kGeracao));
-    return hash.result().toHex().toStdString();
-}
-
-void preparaBanco(const std::string& conninfo) {
-    const std::string esperada = assinatura();
-    auto servidor = conecta(conninfo, nullptr);
-    const bool existe = executa(servidor->conn, std::string("select count(*) from pg_database where datname = '") +
-                                                    kBanco + "'") == "1";
-    if (existe && std::getenv("EXPEDICAO_BENCH_FRESH") == nullptr) {
-        auto banco = conecta(conninfo, kBanco);
-        if (executa(banco->conn,
-                    "select coalesce((select assinatura from public.bench_marcador), '')") == esperada)
-            return;
-    }
-    std::cerr << "bench: gerando a planta em " << kBanco << "...\n";
-    executa(servidor->conn, std::string("drop database if exists ") + kBanco + " with (force)");
-    executa(servidor->conn, std::string("create database ") + kBanco);
-    auto banco = conecta(conninfo, kBanco);
-    executa(banco->conn, "set client_min_messages = warning");
-    for (const QString& arquivo : arquivosEsquema()) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("não abre " + arquivo.toStdString());
-        executa(banco->conn, "begin;\n" + f.readAll().toStdString() + "\ncommit;");
-    }
-    executa(banco->conn, std::string("begin;\n") + kGeracao + "\ncommit;");
-    executa(banco->conn, "vacuum analyze");
-    executa(banco->conn, "create table public.bench_marcador (assinatura text)");
-    executa(banco->conn, "insert into public.bench_marcador values ('" + esperada + "')");
-}
 
 // The operator of a benchmark: nothing is shown, every question gets the first answer.
 class OperadorMudo : public estacao::OperadorEstacao {
@@ -256,7 +182,7 @@ int main(int argc, char** argv) {
     }
     g_conninfo = conninfo;
     try {
-        preparaBanco(g_conninfo);
+        bench::preparaBanco(g_conninfo, kBanco, kGeracao);
     } catch (const std::exception& e) {
         std::cerr << "bench: " << e.what() << '\n';
         return 1;
