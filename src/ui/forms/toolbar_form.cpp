@@ -49,12 +49,24 @@ QAction* ToolbarForm::firstKeptLast(const QList<QAction*>& among) const {
 
 QAction* ToolbarForm::addToolbarAction(QAction* action) {
     toolBar()->insertAction(firstKeptLast(toolBar()->actions()), action);
-    if (!action->isSeparator())
-        if (QWidget* button = toolBar()->widgetForAction(action))
-            button->setMinimumSize(buttonSize_);
+    if (!action->isSeparator()) {
+        fitButton(action);
+        // A caption that changes later (Encerrar / Desfazer) keeps its button wide enough.
+        connect(action, &QAction::changed, this, [this, action] { fitButton(action); });
+    }
     if (popup_) popup_->insertAction(firstKeptLast(popup_->actions()), action);
     QWidget::addAction(action);  // its shortcut works even with the tool bar hidden
     return action;
+}
+
+// A button is at least the frame's button size and never narrower than its caption: when
+// the window is too narrow the tool bar moves whole buttons to its extension menu
+// instead of cutting their captions.
+void ToolbarForm::fitButton(QAction* action) {
+    if (QWidget* button = toolBar()->widgetForAction(action)) {
+        button->setMinimumSize(QSize());
+        button->setMinimumSize(buttonSize_.expandedTo(button->sizeHint()));
+    }
 }
 
 QAction* ToolbarForm::addToolbarSeparator() {
@@ -73,8 +85,7 @@ void ToolbarForm::bindHandler(QAction* action, std::function<void()> handler) {
 void ToolbarForm::setToolbarButtonSize(QSize size) {
     buttonSize_ = size;
     for (QAction* a : toolBar()->actions())
-        if (!a->isSeparator())
-            if (QWidget* button = toolBar()->widgetForAction(a)) button->setMinimumSize(size);
+        if (!a->isSeparator()) fitButton(a);
 }
 
 QMenu* ToolbarForm::createPopupMenu(const QString& objectName) {

@@ -87,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitButton(QAction* action);
     bool fitToContents_ = false;
     QAction* firstKeptLast(const QList<QAction*>& among) const;
     void applyPendingClose();
