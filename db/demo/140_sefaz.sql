@@ -8,7 +8,7 @@
 --         70002 AÇOUGUE CENTRAL (MT, two registrations, theirs enabled)    HABILITADO
 --   5010  70005 AÇOUGUE CENTRAL                                            HABILITADO
 --         70005 remittance to FRIGOBAR ARMAZEM (the gateway fails)         NAO CONSULTADO,
---               then the release question (user expedicao holds the right)
+--               then the release question (SUPERVISOR's password releases)
 --         70006 BOM PREÇO (the answer of the first query, cached for a day) HABILITADO
 --   5002  70018 DISTRIBUIDORA ANTIGA, blocked 12 days ago                  NAO CONSULTADO / SIM
 -- Without the gateway every customer shows NAO CONSULTADO and the release question.
@@ -66,7 +66,8 @@ VALUES (1, '127.0.0.1', 8085, 'QUIRA', 'quira', 'edoc-demo-1234'),
        (2, '127.0.0.1', 8085, 'QUIRA', 'quira', 'edoc-demo-1234')
 ON CONFLICT DO NOTHING;
 
--- The desk's operator may release a manifest whose customers could not be checked.
+-- The desk's account also holds the release right; the release itself checks the
+-- right of whoever types the password (SUPERVISOR in the demo).
 UPDATE quira_rh.funcionario SET libera_pedido_sem_sintegra = 1 WHERE upper(username) = 'EXPEDICAO';
 INSERT INTO quira_rh.funcionario (codigo_funcionario, nome, username, libera_pedido_sem_sintegra)
 SELECT 1401, 'CONTA DO TERMINAL DE EXPEDIÇÃO', 'EXPEDICAO', 1

@@ -1,7 +1,10 @@
 #include "cadastro_sefaz.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace sefaz {
 
@@ -50,25 +53,75 @@ char32_t referenceValue(QStringView body) {
     return namedReferences().value(body.toString(), 0);
 }
 
+// One tag of the answer: where its text starts and where it ends (after its ">").
+struct Marca {
+    qsizetype inicio = 0;
+    qsizetype fim = 0;
+    bool vazia = false;  // <tag/>: opens and closes at once
+};
+
+bool separaNome(QChar c) {
+    return c.isSpace() || c == u'>' || c == u'/' || c == u'<';
+}
+
+// The next opening (or closing) tag from `de` whose local name is `nome`, whatever its
+// namespace prefix (<ns:cStat>) and attributes (<infCad xmlns="...">); none when the
+// tag is never finished with its ">". Each "<" is looked at once: linear in the text.
+std::optional<Marca> proximaMarca(const QString& xml, QStringView nome, qsizetype de,
+                                  bool fechamento) {
+    const qsizetype n = xml.size();
+    for (qsizetype i = xml.indexOf(u'<', de); i >= 0 && i < n; i = xml.indexOf(u'<', i + 1)) {
+        qsizetype p = i + 1;
+        const bool fecha = p < n && xml[p] == u'/';
+        if (fecha) ++p;
+        if (fecha != fechamento) continue;
+        qsizetype q = p;
+        while (q < n && !separaNome(xml[q])) ++q;
+        QStringView qualificado = QStringView(xml).mid(p, q - p);
+        const qsizetype doisPontos = qualificado.lastIndexOf(u':');
+        if (doisPontos >= 0) qualificado = qualificado.mid(doisPontos + 1);
+        if (qualificado != nome) continue;
+        const qsizetype fim = xml.indexOf(u'>', q);
+        if (fim < 0) return std::nullopt;
+        return Marca{i, fim + 1, !fecha && xml[fim - 1] == u'/'};
+    }
+    return std::nullopt;
+}
+
 QString decodedTag(const QString& tag, const QString& bloco) {
     return DecodificaEntidadesHtml(GetValueTag(tag, bloco));
 }
 
+// A registration's result by its cSit: "1" enabled, another number not enabled. A
+// block whose cSit is missing or not a number says nothing about the customer.
 int blockResult(const TXMLCadastro& cadastro) {
-    return cadastro.SituacaoCadastro == QLatin1String("1") ? Habilitado : NaoHabilitado;
+    const QString& situacao = cadastro.SituacaoCadastro;
+    if (situacao.isEmpty() || SoNumeros(situacao) != situacao) return NaoConsultado;
+    return situacao == QLatin1String("1") ? Habilitado : NaoHabilitado;
+}
+
+// Registry statuses that mean the service did not look at the taxpayer: the service
+// stopped (108, 109), the request was refused (size, schema, version, environment,
+// namespace, encoding; 214-243, 252, 402-411, 516, 517, 545, 587, 588), the
+// requester or its certificate was refused (257, 280-286), the number asked about is
+// not a valid document (258, 260, 263), the wrong state's service answered (265, 410),
+// misuse (656) or an error the registry does not catalogue (999).
+bool servicoNaoRespondeu(const QString& status) {
+    static const QSet<QString> codigos = {
+        "108", "109", "214", "215", "225", "239", "242", "243", "252", "257", "258",
+        "260", "263", "265", "280", "281", "282", "283", "284", "285", "286", "402",
+        "404", "409", "410", "411", "516", "517", "545", "587", "588", "656", "999"};
+    return codigos.contains(status);
 }
 
 }  // namespace
 
 QString GetValueTag(const QString& tag, const QString& xml) {
-    const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
-    const QString close = QStringLiteral("</") + tag + QLatin1Char('>');
-    const qsizetype start = xml.indexOf(open);
-    const qsizetype end = xml.indexOf(close);
-    if (start < 0 || end < 0) return {};
-    const qsizetype from = start + open.size();
-    if (end < from) return {};
-    return xml.mid(from, end - from);
+    const std::optional<Marca> open = proximaMarca(xml, tag, 0, false);
+    const std::optional<Marca> close = proximaMarca(xml, tag, 0, true);
+    if (!open || !close || open->vazia) return {};
+    if (close->inicio < open->fim) return {};
+    return xml.mid(open->fim, close->inicio - open->fim);
 }
 
 bool FindString(const QString& parte, const QString& texto) {
@@ -83,9 +136,14 @@ QString DecodificaEntidadesHtml(const QString& texto) {
     while (i < texto.size()) {
         const QChar c = texto[i];
         if (c == u'&') {
-            const qsizetype semicolon = texto.indexOf(u';', i + 1);
-            // References are short; a lone "&" far from any ";" is just a character.
-            if (semicolon > i + 1 && semicolon - i <= 12) {
+            // References are short: the ";" is looked for within the next characters
+            // only, so that a text of many "&" is still read in one pass. A lone "&"
+            // far from any ";" is just a character.
+            const qsizetype limite = std::min<qsizetype>(texto.size(), i + 13);
+            qsizetype semicolon = -1;
+            for (qsizetype j = i + 1; j < limite && semicolon < 0; ++j)
+                if (texto[j] == u';') semicolon = j;
+            if (semicolon > i + 1) {
                 const char32_t value =
                     referenceValue(QStringView(texto).mid(i + 1, semicolon - i - 1));
                 if (value != 0) {
@@ -114,11 +172,12 @@ QString FormataCep(const QString& cep) {
 }
 
 bool PossuiStatus(const QString& resposta) {
-    return resposta.contains(QLatin1String("<cStat>")) &&
-           resposta.contains(QLatin1String("</cStat>"));
+    return !GetValueTag(QStringLiteral("cStat"), resposta).trimmed().isEmpty();
 }
 
 bool ErroDoGateway(const QString& resposta) {
+    // A registry status decides: the words may well be part of a name in the answer.
+    if (PossuiStatus(resposta)) return false;
     return FindString(QStringLiteral("EXCEPTION"), resposta) ||
            FindString(QStringLiteral("EspdManNFeException"), resposta);
 }
@@ -132,18 +191,20 @@ QString MotivoErroGateway(const QString& resposta) {
 }
 
 QStringList BlocosInfCad(const QString& resposta) {
-    static const QString open = QStringLiteral("<infCad>");
-    static const QString close = QStringLiteral("</infCad>");
+    static const QString nome = QStringLiteral("infCad");
     QStringList blocos;
     qsizetype from = 0;
-    while (true) {
-        const qsizetype start = resposta.indexOf(open, from);
-        if (start < 0) break;
-        const qsizetype inner = start + open.size();
-        const qsizetype end = resposta.indexOf(close, inner);
-        if (end < 0) break;
-        blocos << resposta.mid(inner, end - inner);
-        from = end + close.size();
+    while (const std::optional<Marca> open = proximaMarca(resposta, nome, from, false)) {
+        if (open->vazia) {
+            blocos << QString();
+            from = open->fim;
+            continue;
+        }
+        // A block cut short is not a block.
+        const std::optional<Marca> close = proximaMarca(resposta, nome, open->fim, true);
+        if (!close) break;
+        blocos << resposta.mid(open->fim, close->inicio - open->fim);
+        from = close->fim;
     }
     return blocos;
 }
@@ -191,13 +252,14 @@ Avaliacao AvaliaResposta(const QString& resposta, const std::function<QString()>
     Avaliacao a;
     a.cadastro = LeResposta(resposta, cidade);
     const QString status = a.cadastro.SituacaoRetorno;
-    if (ErroDoGateway(resposta) || !PossuiStatus(resposta)) {
-        // No registry answer at all: the customer could not be checked.
+    if (ErroDoGateway(resposta) || !PossuiStatus(resposta) || servicoNaoRespondeu(status)) {
+        // No registry answer about the taxpayer: the customer could not be checked.
         a.resultado = NaoConsultado;
     } else if (status == QLatin1String("111")) {
         a.resultado = blockResult(a.cadastro);
     } else if (status == QLatin1String("112")) {
-        a.resultado = Habilitado;
+        // Several registrations, none readable: nothing is known about the customer's.
+        a.resultado = NaoConsultado;
         const QStringList blocos = BlocosInfCad(resposta);
         const QString ie = blocos.isEmpty() || !ieCliente ? QString() : SoNumeros(ieCliente());
         for (const QString& bloco : blocos) {

@@ -42,26 +42,28 @@ enum Resultado : int {
 };
 
 // The text between the first opening tag of that name and the first closing tag of
-// that name; empty when either is missing (or the closing one comes first).
+// that name; empty when either is missing (or the closing one comes first). A tag is
+// known by its local name, with or without a namespace prefix and attributes.
 QString GetValueTag(const QString& tag, const QString& xml);
 // The part occurs in the text (case-sensitive).
 bool FindString(const QString& parte, const QString& texto);
 
 // Replaces HTML character references (&#231;, &#xE7;, &ccedil;, &amp;) by their
-// characters in one pass; unknown references stay as written.
+// characters in one pass, linear in the text; unknown references stay as written.
 QString DecodificaEntidadesHtml(const QString& texto);
 QString SoNumeros(const QString& texto);
 // "78005970" -> "78005-970": a "-" before the sixth character; shorter texts unchanged.
 QString FormataCep(const QString& cep);
 
-// The answer carries a registry status (a cStat element).
+// The answer carries a registry status (a non-empty cStat element).
 bool PossuiStatus(const QString& resposta);
-// The gateway reports its own failure instead of a registry answer.
+// The gateway reports its own failure instead of a registry answer: its failure words
+// in an answer without a registry status.
 bool ErroDoGateway(const QString& resposta);
 // The gateway's failure text without its marker words, "|" and ";".
 QString MotivoErroGateway(const QString& resposta);
 
-// The inner texts of the <infCad> blocks, in order.
+// The inner texts of the complete <infCad> blocks, in order.
 QStringList BlocosInfCad(const QString& resposta);
 
 // Name of the town of an IBGE municipality code within a state; empty when unknown.
@@ -84,8 +86,11 @@ struct Avaliacao {
 // The result of a registry answer for the customer. 111 (one registration): by its
 // cSit. 112 (several): the blocks in order, stopping at the first enabled one or at
 // the one whose IE is the customer's (`ieCliente` is asked only then, digits only);
-// when they run out, the last block's result (enabled when there is none). A gateway
-// failure: NaoConsultado. Any other status: Inconclusivo.
+// when they run out, the last block's result. A registration without a readable cSit
+// (no block, no cSit, a block cut short) is NaoConsultado, never "not enabled". A
+// gateway failure, an answer without a status and the statuses that mean the service
+// did not look at the taxpayer (stopped, request refused, misuse, 999): NaoConsultado.
+// Any other status: Inconclusivo.
 Avaliacao AvaliaResposta(const QString& resposta, const std::function<QString()>& ieCliente,
                          const BuscaCidade& cidade = {});
 

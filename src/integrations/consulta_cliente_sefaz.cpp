@@ -77,12 +77,19 @@ void ConsultaClienteSefaz::bloqueia(double codigoCliente) {
     sMsg += db::formatDouble(codigoCliente);
 }
 
+void ConsultaClienteSefaz::interrompe() {
+    interrompida_ = true;
+    sefaz_->interrompe();
+}
+
 void ConsultaClienteSefaz::ConsultaClientesRomaneio(RelatorioConsulta& relatorio) {
     bloqueado = false;
     qtdeNaoConsultado = 0;
     sMsg.clear();
     linhas_.clear();
+    interrompida_ = false;
     relatorio.limpa();
+    const QString romaneio = db::formatDouble(romaneioConsulta);
 
     // The order's customer when the category asks for it, and the remittance customer
     // when the order also ships a remittance note; a manifest loaded at the store
@@ -119,11 +126,11 @@ void ConsultaClienteSefaz::ConsultaClientesRomaneio(RelatorioConsulta& relatorio
         const QString texto = QStringLiteral("NÃO EXISTEM PEDIDOS PARA CONSULTAR");
         linhas_.push_back({texto, CorLinha::Preto});
         relatorio.texto(texto);
+        relatorio.legenda(QStringLiteral("Consulta do Romaneio %1 concluída.").arg(romaneio));
         return;
     }
 
-    relatorio.legenda(QStringLiteral("Consultando o Romaneio... ") +
-                      db::formatDouble(romaneioConsulta));
+    relatorio.legenda(QStringLiteral("Consultando o Romaneio... ") + romaneio);
     relatorio.progressoMaximo(static_cast<int>(clientes.value(0, "TOTAL").toInt()));
     escreve(relatorio, kLinhaSeparadora, CorLinha::Preto);
     escreve(relatorio, kLinhaTitulo, CorLinha::Preto);
@@ -136,7 +143,8 @@ void ConsultaClienteSefaz::ConsultaClientesRomaneio(RelatorioConsulta& relatorio
         c.tipoConsulta = static_cast<int>(clientes.value(row, "TIPO_CONSULTA").toInt());
         c.codigoEmpresa = clientes.value(row, "CODIGO_EMPRESA").toDouble();
         c.codigoCliente = clientes.value(row, "CODIGO_CLIENTE");
-        c.cgc = clientes.value(row, "CGC").toString().trimmed();
+        // Digits only: the number the gateway, the cache and the file name take.
+        c.cgc = SoNumeros(clientes.value(row, "CGC").toString());
         c.uf = clientes.value(row, "UF").toString().trimmed();
         c.nomeFantasia =
             clientes.value(row, "NOME_FANTASIA").toString().leftJustified(22, u' ', true);
@@ -155,27 +163,47 @@ void ConsultaClienteSefaz::ConsultaClientesRomaneio(RelatorioConsulta& relatorio
                 AtualizaSituacaoSefazPedido(c, QStringLiteral("H"));
                 tx.commit();
                 escreve(relatorio, prefixo + kSufixoHabilitado, CorLinha::Verde);
+            } else if (interrompida_) {
+                naoConsultado(c, prefixo, relatorio);
             } else {
                 consultaCliente(c, prefixo, relatorio);
             }
         } catch (const std::exception&) {
+            // Whatever went wrong, this customer was not checked: the manifest may
+            // only open through the release question, its right and its password.
+            qtdeNaoConsultado += 1;
             escreve(relatorio, kLinhaErro, CorLinha::Vermelho);
         }
     }
     escreve(relatorio, kLinhaSeparadora, CorLinha::Preto);
+    relatorio.legenda(interrompida_
+                          ? QStringLiteral("Consulta do Romaneio %1 interrompida.").arg(romaneio)
+                          : QStringLiteral("Consulta do Romaneio %1 concluída.").arg(romaneio));
+}
+
+void ConsultaClienteSefaz::naoConsultado(const Cliente& c, const QString& prefixo,
+                                         RelatorioConsulta& relatorio) {
+    db::Transaction tx(conn_);
+    AtualizaSituacaoSefazPedido(c, QStringLiteral("N"));
+    tx.commit();
+    qtdeNaoConsultado += 1;
+    escreve(relatorio, prefixo + kSufixoNaoConsultado, CorLinha::Preto);
 }
 
 void ConsultaClienteSefaz::consultaCliente(const Cliente& c, const QString& prefixo,
                                            RelatorioConsulta& relatorio) {
-    const int resultado = sefaz_->ConsultaCNPJ(c.cgc, c.uf, c.codigoEmpresa);
-    const TXMLCadastro& cadastro = sefaz_->XMLCadastro();
     const double codigo = c.codigoCliente.toDouble();
+    const int resultado = sefaz_->ConsultaCNPJ(c.cgc, c.uf, c.codigoEmpresa, codigo);
+    // Stopped while the gateway was waited for: the answer, if any, is not used.
+    if (interrompida_) return naoConsultado(c, prefixo, relatorio);
+    const TXMLCadastro& cadastro = sefaz_->XMLCadastro();
 
     // The gateway call is over before anything is written: no row stays locked while
     // the registry is asked.
     db::Transaction tx(conn_);
     QString sufixo;
     CorLinha cor = CorLinha::Verde;
+    bool semConsulta = false;
     switch (resultado) {
         case Habilitado:
             RegistraOcorrenciaCliente(c, kHistoricoConsulta, cadastro.XML);
@@ -208,14 +236,13 @@ void ConsultaClienteSefaz::consultaCliente(const Cliente& c, const QString& pref
             AtualizaSituacaoSefazPedido(c, QStringLiteral("N"));
             sufixo = kSufixoNaoConsultado;
             cor = CorLinha::Preto;
+            semConsulta = true;
             break;
     }
     tx.commit();
 
     if (resultado == NaoHabilitado) bloqueia(codigo);
-    if (resultado != Habilitado && resultado != NaoHabilitado && resultado != Inconclusivo &&
-        resultado != UfSemWebservice)
-        qtdeNaoConsultado += 1;
+    if (semConsulta) qtdeNaoConsultado += 1;
     escreve(relatorio, prefixo + sufixo, cor);
 }
 
@@ -261,18 +288,23 @@ void ConsultaClienteSefaz::RegistraBloqueioCliente(double codigoCliente) {
 
 bool ConsultaClienteSefaz::validarPedidosSemConsulta(app::Interaction& interaction,
                                                      const AprovacaoSenha& aprovacao) {
+    // The right is that of the person whose password was typed: the desk's account is
+    // the workstation's, whoever sits at it.
+    const QString usuario = aprovacao ? aprovacao().trimmed() : QString();
+    if (usuario.isEmpty()) return false;
     const db::Result funcionario = conn_.exec(
         " SELECT /*PRG #9001*/ f.libera_pedido_sem_sintegra, f.username \n"
         "   FROM quira_rh.funcionario f\n"
-        "  WHERE upper(f.username) = upper(current_user)\n"
+        "  WHERE upper(f.username) = upper(:USUARIO)\n"
         "  ORDER BY f.libera_pedido_sem_sintegra DESC NULLS LAST\n"
-        "  LIMIT 1");
+        "  LIMIT 1",
+        {{"USUARIO", usuario}});
     if (funcionario.isEmpty() ||
         funcionario.value(0, "libera_pedido_sem_sintegra").toDouble() != 1) {
         interaction.warn(QStringLiteral("Usuário sem permissão para Liberar Romaneio"));
         app::abortSilently();
     }
-    return aprovacao ? aprovacao() : false;
+    return true;
 }
 
 }  // namespace sefaz

@@ -42,9 +42,9 @@ public:
     }
 };
 
-// Asks the operator for a password that approves going on (the password dialog of
-// the desk); true when it was accepted.
-using AprovacaoSenha = std::function<bool()>;
+// Asks for the password of the person who approves going on (the password dialog of
+// the desk) and gives the user name whose password was accepted; empty when none was.
+using AprovacaoSenha = std::function<QString()>;
 
 // Report lines of the check.
 inline const QString kLinhaSeparadora =
@@ -69,14 +69,23 @@ public:
     // Some order of the manifest belongs to a category whose customer is checked.
     bool ExigeConsultaSefaz(double romaneio);
 
-    // The check of every customer of romaneioConsulta, reported to `relatorio`. An
-    // error while handling one customer is reported in its line and the next one
-    // follows; database errors outside that propagate.
+    // The check of every customer of romaneioConsulta, reported to `relatorio`; the
+    // caption says when it has ended. An error while handling one customer is
+    // reported in its line and that customer counts as not checked; the next one
+    // follows. Database errors outside that propagate. Each customer's registry query
+    // is asked of the gateway of its order's company.
     void ConsultaClientesRomaneio(RelatorioConsulta& relatorio);
+    // Stops a check in progress (from a handler that runs while the gateway is
+    // waited for): the query under way ends, and the customers not yet asked about
+    // count as not checked. Blocked customers and private persons are still reported
+    // as such, since that takes no query.
+    void interrompe();
+    bool interrompida() const { return interrompida_; }
 
-    // Whether the orders that could not be checked may ship: the connection's user
-    // must hold the release right (otherwise a warning and a silent abort), then the
-    // operator's password must be approved by `aprovacao` (no approver: false).
+    // Whether the orders that could not be checked may ship: `aprovacao` asks for the
+    // password of whoever approves (none, or none accepted: false), and that person
+    // must hold the release right (otherwise a warning and a silent abort). The
+    // desk's own account proves nothing about who is at the keyboard.
     bool validarPedidosSemConsulta(app::Interaction& interaction, const AprovacaoSenha& aprovacao);
 
     // "B" when the customer's latest blocking-history entry is a block.
@@ -94,12 +103,16 @@ private:
     void RegistraOcorrenciaCliente(const Cliente& cliente, const QString& historico,
                                    const QString& resposta);
     void RegistraBloqueioCliente(double codigoCliente);
+    // The customer was not asked about: its order waits for a release.
+    void naoConsultado(const Cliente& cliente, const QString& prefixo,
+                       RelatorioConsulta& relatorio);
     void escreve(RelatorioConsulta& relatorio, const QString& texto, CorLinha cor);
     void bloqueia(double codigoCliente);
 
     db::Connection& conn_;
     std::shared_ptr<TF_SEFAZ> sefaz_;
     std::vector<LinhaRelatorio> linhas_;
+    bool interrompida_ = false;
 };
 
 }  // namespace sefaz

@@ -10,6 +10,7 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QTimer>
+#include <utility>
 
 namespace integracoes {
 
@@ -87,8 +88,20 @@ HttpResponse HttpClient::post(const QUrl& url, const QByteArray& body, HttpHeade
     return send(request);
 }
 
+void HttpClient::cancel() {
+    if (!waiting_) return;
+    cancelled_ = true;
+    waiting_->abort();
+}
+
 HttpResponse HttpClient::send(const HttpRequest& request) {
     HttpResponse response;
+    if (waiting_) {
+        // Only a handler running inside a waiting call gets here: one call at a time.
+        response.failure = HttpFailure::Cancelled;
+        response.error = QStringLiteral("Outra chamada ainda aguarda resposta.");
+        return response;
+    }
     QUrl url = request.url;
     QString user = request.user;
     QString password = request.password;
@@ -154,7 +167,12 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     silence.start(timeoutMs);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiting_ = reply;
+    cancelled_ = false;
+    if (!reply->isFinished())
+        loop.exec(deliversUserInput_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    waiting_ = nullptr;
+    const bool cancelled = std::exchange(cancelled_, false);
     silence.stop();
 
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -164,7 +182,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
 
     const QNetworkReply::NetworkError error = reply->error();
     const QString where = hostAndPort(url);
-    if (timedOut) {
+    if (cancelled) {
+        response.failure = HttpFailure::Cancelled;
+        response.error = QStringLiteral("Chamada a %1 interrompida.").arg(where);
+    } else if (timedOut) {
         response.failure = HttpFailure::Timeout;
         response.error = QStringLiteral("Tempo de espera esgotado: %1 não respondeu em %2 ms.")
                              .arg(where)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace integracoes {
 
@@ -57,6 +59,7 @@ enum class HttpFailure {
     Network,     // any other transport failure
     HttpStatus,  // an answer came, with a status of 400 or more
     InvalidUrl,
+    Cancelled,  // cancel() ended the call, or another call of this client was waiting
 };
 
 struct HttpResponse {
@@ -74,9 +77,10 @@ struct HttpResponse {
 
 // A synchronous HTTP(S) client over Qt Network for the user-interface thread: each
 // call runs a local event loop until the answer is complete, the peer stays silent
-// for the read timeout, or the transfer fails. User input is held back meanwhile, so
-// no handler of the window that called can run in between. Redirects are not
-// followed.
+// for the read timeout, the transfer fails or cancel() is called. User input is held
+// back meanwhile, so no handler of the window that called can run in between, unless
+// the caller lets it through (setDeliversUserInput) and guards its own handlers.
+// Redirects are not followed.
 class HttpClient {
 public:
     explicit HttpClient(HttpClientOptions options = {});
@@ -92,9 +96,22 @@ public:
 
     const HttpClientOptions& options() const { return options_; }
 
+    // While a call waits, the operator's clicks and keys are delivered too, so that a
+    // window stays usable during a slow peer. Its handlers then run in the middle of
+    // the call: they must not start another call of this client (such a call fails
+    // with Cancelled at once) nor destroy it.
+    void setDeliversUserInput(bool delivers) { deliversUserInput_ = delivers; }
+    bool deliversUserInput() const { return deliversUserInput_; }
+    // Ends the waiting call at once with HttpFailure::Cancelled; nothing when none
+    // waits. A later call is not affected.
+    void cancel();
+
 private:
     HttpClientOptions options_;
     std::unique_ptr<QNetworkAccessManager> manager_;
+    bool deliversUserInput_ = false;
+    QPointer<QNetworkReply> waiting_;
+    bool cancelled_ = false;
 };
 
 // `base` (scheme, host, port and path, without a query) followed by "?" and the

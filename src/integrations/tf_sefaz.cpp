@@ -25,17 +25,29 @@ TF_SEFAZ::TF_SEFAZ(db::Connection& conn, std::shared_ptr<integracoes::HttpClient
 
 TF_SEFAZ::~TF_SEFAZ() = default;
 
-int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, double codigoEmpresa) {
+int TF_SEFAZ::ConsultaCNPJ(const QString& cnpjInformado, const QString& uf,
+                           double codigoEmpresa, double codigoCliente) {
     cadastro_ = TXMLCadastro();
     doCache_ = false;
+    // One customer, one way of writing its number: "11.222.333/0001-81" and
+    // "11222333000181" share the cache and reach the gateway alike.
+    const QString cnpj = sefaz::SoNumeros(cnpjInformado);
     QString resposta;
     if (!ConsultaEDoc(cnpj, uf, codigoEmpresa, resposta)) return sefaz::NaoConsultado;
     const sefaz::Avaliacao avaliacao = sefaz::AvaliaResposta(
-        resposta, [&] { return InscricaoEstadualCliente(cnpj); },
+        resposta, [&] { return InscricaoEstadualCliente(cnpj, codigoCliente); },
         [&](const QString& codigo, const QString& ufCidade) { return Cidade(codigo, ufCidade); });
     cadastro_ = avaliacao.cadastro;
+    // Only answers that concluded something are kept: one that said nothing about the
+    // registration (a gateway failure, the service stopped, no readable cSit) must be
+    // asked again next time.
+    if (!doCache_ && avaliacao.resultado != sefaz::NaoConsultado &&
+        resposta.size() <= kTamanhoMaximoCache)
+        GravaCache(cnpj, uf, resposta);
     return avaliacao.resultado;
 }
+
+void TF_SEFAZ::interrompe() { http_->cancel(); }
 
 bool TF_SEFAZ::ConsultaEDoc(const QString& cnpj, const QString& uf, double codigoEmpresa,
                             QString& resposta) {
@@ -52,7 +64,7 @@ bool TF_SEFAZ::ConsultaEDoc(const QString& cnpj, const QString& uf, double codig
         cadastro_.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
         return false;
     }
-    const QString cnpjEmpresa = parametros.value(0, "cgc").toString().trimmed();
+    const QString cnpjEmpresa = sefaz::SoNumeros(parametros.value(0, "cgc").toString());
     QString host = parametros.value(0, "edoc_host").toString().trimmed();
     while (host.endsWith(QLatin1Char('/'))) host.chop(1);
     const QString porta = parametros.value(0, "edoc_porta").toString().trimmed();
@@ -103,10 +115,6 @@ bool TF_SEFAZ::ConsultaEDoc(const QString& cnpj, const QString& uf, double codig
     }
 
     resposta = QString::fromUtf8(answer.body);
-    // Only registry answers are kept: a gateway failure must be asked again next time.
-    if (resposta.size() <= kTamanhoMaximoCache && sefaz::PossuiStatus(resposta) &&
-        !sefaz::ErroDoGateway(resposta))
-        GravaCache(cnpj, uf, resposta);
     return true;
 }
 
@@ -124,7 +132,15 @@ void TF_SEFAZ::GravaCache(const QString& cnpj, const QString& uf, const QString&
     tx.commit();
 }
 
-QString TF_SEFAZ::InscricaoEstadualCliente(const QString& cnpj) {
+QString TF_SEFAZ::InscricaoEstadualCliente(const QString& cnpj, double codigoCliente) {
+    if (codigoCliente > 0)
+        return conn_
+            .scalar(
+                "SELECT /*PRG #9001*/ quira.so_numero(c.inscricao_estadual) AS ie\n"
+                "  FROM quira_fin.cliente c\n"
+                " WHERE c.codigo_cliente = :codigo_cliente",
+                {{"codigo_cliente", codigoCliente}})
+            .toString();
     if (sefaz::SoNumeros(cnpj).isEmpty()) return {};
     return conn_
         .scalar(

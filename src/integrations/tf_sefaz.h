@@ -28,11 +28,23 @@ public:
     ~TF_SEFAZ();
 
     // sefaz::Habilitado (0), sefaz::NaoHabilitado (1), sefaz::Inconclusivo (-1: the
-    // registry answered another status) or sefaz::NaoConsultado (9: no gateway
-    // configuration, network error, timeout, HTTP error status, a gateway failure or
-    // an answer without a status). The record of the answer is in XMLCadastro().
-    // Database errors propagate.
-    int ConsultaCNPJ(const QString& cnpj, const QString& uf, double codigoEmpresa);
+    // registry answered another status about the taxpayer) or sefaz::NaoConsultado (9:
+    // no gateway configuration, network error, timeout, HTTP error status, a call
+    // interrupted, a gateway failure, an answer without a readable registration, or a
+    // status saying the service did not look at the taxpayer). The record of the
+    // answer is in XMLCadastro(). Database errors propagate.
+    //
+    // The CNPJ goes to the gateway and the cache as its digits. The gateway is that of
+    // `codigoEmpresa` (the company of the order being checked), or of the session's
+    // current company when it is 0. With several registrations, the customer's own is
+    // that of the customer `codigoCliente` (by its code; 0: the first customer with
+    // this CNPJ).
+    int ConsultaCNPJ(const QString& cnpj, const QString& uf, double codigoEmpresa,
+                     double codigoCliente = 0);
+    // Ends a gateway call in progress at once (it counts as not checked).
+    void interrompe();
+
+    integracoes::HttpClient& http() { return *http_; }
 
     const TXMLCadastro& XMLCadastro() const { return cadastro_; }
     // The last answer came from the cache, without any call.
@@ -58,7 +70,7 @@ private:
     bool ConsultaEDoc(const QString& cnpj, const QString& uf, double codigoEmpresa,
                       QString& resposta);
     void GravaCache(const QString& cnpj, const QString& uf, const QString& resposta);
-    QString InscricaoEstadualCliente(const QString& cnpj);
+    QString InscricaoEstadualCliente(const QString& cnpj, double codigoCliente);
     QString Cidade(const QString& codigoMunicipio, const QString& uf);
 
     db::Connection& conn_;

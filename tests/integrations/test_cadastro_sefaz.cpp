@@ -38,6 +38,11 @@ TEST(CadastroSefaz, GetValueTagTakesTheFirstOpeningAndFirstClosingTag) {
         {"nro", "</nro><nro>10</nro>", ""},  // closed before it opens
         {"xFant", "<xFant></xFant>", ""},
         {"cstat", "<cStat>111</cStat>", ""},  // names are case-sensitive
+        // Namespace prefixes and attributes, as some gateways write the answer.
+        {"cStat", "<ns2:cStat>111</ns2:cStat>", "111"},
+        {"cSit", "<cSit xml:lang=\"pt\">1</cSit >", "1"},
+        {"cStat", "<cStatus>9</cStatus><cStat/><cStat>112</cStat>", ""},  // empty element first
+        {"xMun", "<xMun>CUIAB", ""},  // answer cut short
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetValueTag(QString::fromUtf8(c.tag), QString::fromUtf8(c.xml)),
@@ -56,10 +61,24 @@ TEST(CadastroSefaz, CharacterReferencesAreDecodedOnce) {
         {"M&M S/A & FILHOS", "M&M S/A & FILHOS"},
         {"&naoexiste; &#0; &#xZZ;", "&naoexiste; &#0; &#xZZ;"},
         {"SEM REFERENCIAS", "SEM REFERENCIAS"},
+        {"A & B;", "A & B;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodificaEntidadesHtml(QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
             << c.in;
+}
+
+// A hostile answer of a few megabytes is read in one pass: looking for each "&"'s ";"
+// to the end of the text took minutes here (the test's time limit catches it).
+TEST(CadastroSefaz, LongAnswersAreReadInLinearTime) {
+    const QString ampersands(2'000'000, u'&');
+    EXPECT_EQ(DecodificaEntidadesHtml(ampersands + QStringLiteral("&amp;")),
+              ampersands + QStringLiteral("&"));
+    QString tags;
+    for (int i = 0; i < 200'000; ++i) tags += QStringLiteral("<infCad><cSit>");
+    EXPECT_TRUE(BlocosInfCad(tags).isEmpty());
+    EXPECT_EQ(AvaliaResposta(QStringLiteral("<cStat>111</cStat>") + tags, {}).resultado,
+              NaoConsultado);
 }
 
 TEST(CadastroSefaz, RecordFieldsComeFromTheFirstBlock) {
@@ -159,7 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"Status112NoneMatchesLastDecides",
                    resposta("112", bloco("130000011", "0") + bloco("130000022", "0")), "999",
                    NaoHabilitado, "130000022"},
-        ResultCase{"Status112WithoutBlocks", resposta("112"), "999", Habilitado, ""},
+        // No readable registration: nothing is known, the customer is not blocked.
+        ResultCase{"Status112WithoutBlocks", resposta("112"), "999", NaoConsultado, ""},
+        ResultCase{"Status111WithoutBlock", resposta("111"), "", NaoConsultado, ""},
+        ResultCase{"Status111BlockCutShort",
+                   resposta("111").replace("</infCons>", "<infCad><IE>1</IE><cSit>0</cSit>"), "",
+                   NaoConsultado, ""},
+        ResultCase{"Status111BlockWithoutSituation", resposta("111", bloco("1", "")), "",
+                   NaoConsultado, "1"},
+        ResultCase{"Status111SituationNotANumber", resposta("111", bloco("1", "X")), "",
+                   NaoConsultado, "1"},
+        ResultCase{"Status112CustomersBlockWithoutSituation",
+                   resposta("112", bloco("130000011", "0") + bloco("130000022", "")), "130000022",
+                   NaoConsultado, "130000022"},
+        // Blocks with attributes and namespace prefixes are read like plain ones.
+        ResultCase{"Status111BlockWithNamespace",
+                   resposta("111", QStringLiteral("<infCad xmlns=\"http://www.portalfiscal.inf.br/"
+                                                  "nfe\"><IE>7</IE><cSit>0</cSit></infCad>")),
+                   "", NaoHabilitado, "7"},
+        ResultCase{"PrefixedAnswer",
+                   QStringLiteral("<ns2:retConsCad><ns2:infCons><ns2:cStat>111</ns2:cStat>"
+                                  "<ns2:infCad><ns2:IE>8</ns2:IE><ns2:cSit>1</ns2:cSit>"
+                                  "</ns2:infCad></ns2:infCons></ns2:retConsCad>"),
+                   "", Habilitado, "8"},
+        // The gateway's failure word inside a registry answer is just text.
+        ResultCase{"FailureWordInAName",
+                   resposta("111", bloco("9", "0", QStringLiteral("<xNome>EXCEPTION CARNES</xNome>"))),
+                   "", NaoHabilitado, "9"},
         ResultCase{"OtherRegistryStatus", resposta("259"), "", Inconclusivo, ""},
         ResultCase{"GatewayException",
                    QStringLiteral("java.lang.EXCEPTION: <cStat>999</cStat> timeout"), "",
@@ -168,6 +213,16 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"NotARegistryAnswer", QStringLiteral("<html>Bad gateway</html>"), "",
                    NaoConsultado, ""}),
     [](const testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+
+// Statuses about the taxpayer keep the registry's word; those saying the service did
+// not look at the taxpayer leave the customer not checked.
+TEST(CadastroSefaz, StatusesWithoutAnAnswerAboutTheTaxpayerAreNotChecked) {
+    for (const char* status : {"108", "109", "215", "243", "252", "257", "258", "265", "280",
+                               "286", "404", "410", "587", "656", "999"})
+        EXPECT_EQ(AvaliaResposta(resposta(status), {}).resultado, NaoConsultado) << status;
+    for (const char* status : {"259", "264", "261"})
+        EXPECT_EQ(AvaliaResposta(resposta(status), {}).resultado, Inconclusivo) << status;
+}
 
 TEST(CadastroSefaz, GatewayFailureKeepsItsTextWithoutMarkers) {
     const QString answer =

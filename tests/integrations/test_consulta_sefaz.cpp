@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <memory>
 
 #include "database/connection.h"
@@ -176,93 +177,120 @@ protected:
 };
 
 TEST_F(ConsultaSefaz, EachRegistryAnswerGivesItsLineSituationAndRecords) {
-    cliente(1, "11111111000111", "HABILITADA");
-    cliente(2, "22222222000122", "BAIXADA DE OFICIO LTDA ALIMENTOS");  // cut to 22
-    cliente(3, "33.333.333/0001-33", "TRES INSCRICOES", "J", "13.000.002-2");
-    cliente(4, "44444444000144", "SEM BLOCOS");
-    cliente(5, "55555555000155", "GATEWAY EM FALHA");
-    cliente(6, "66666666000166", "NAO CONTRIBUINTE");
-    for (int i = 1; i <= 6; ++i) pedido(1000 + i, 100, i);
+    struct Linha {
+        const char* cgc;
+        const char* fantasia;
+        const char* ie;
+        QString sufixo;
+        CorLinha cor;
+        const char* situacao;
+        bool semConsulta;
+    };
+    const QString habilitado = QStringLiteral(" HABILITADO      |     NÃO    |");
+    const QString bloqueado = QStringLiteral(" BLOQUEADO       |     SIM    |");
+    const QString naoConsultado = QStringLiteral(" NAO CONSULTADO  |     NÃO    |");
+    const QString isento = QStringLiteral(" ISENTO          |     NÃO    |");
+    // Customer i+1, order 1001+i, answered from the fixture of its CNPJ's digits.
+    const Linha tabela[] = {
+        {"11111111000111", "HABILITADA", "", habilitado, CorLinha::Verde, "H", false},
+        // Name cut to 22 characters.
+        {"22222222000122", "BAIXADA DE OFICIO LTDA ALIMENTOS", "", bloqueado, CorLinha::Vermelho,
+         "B", false},
+        // 112: the customer's own registration (IE 13.000.002-2) is not enabled.
+        {"33.333.333/0001-33", "TRES INSCRICOES", "13.000.002-2", bloqueado, CorLinha::Vermelho,
+         "B", false},
+        // 112 without any registration: nothing known.
+        {"44444444000144", "SEM BLOCOS", "", naoConsultado, CorLinha::Preto, "N", true},
+        {"55555555000155", "GATEWAY EM FALHA", "", naoConsultado, CorLinha::Preto, "N", true},
+        // 259: not a taxpayer in the state.
+        {"66666666000166", "NAO CONTRIBUINTE", "", isento, CorLinha::Verde, "H", false},
+        // Same CNPJ as customer 3 (cached answer), its own registration is the enabled one.
+        {"33333333000133", "OUTRA INSCRICAO", "130000033", habilitado, CorLinha::Verde, "H",
+         false},
+        // Namespace prefixes and attributes.
+        {"77777777000177", "COM NAMESPACE", "", habilitado, CorLinha::Verde, "H", false},
+        // 111 whose block is cut short: no readable situation.
+        {"88888888000188", "BLOCO INCOMPLETO", "", naoConsultado, CorLinha::Preto, "N", true},
+        // 109: the state's service stopped.
+        {"99999999000199", "SERVICO PARALISADO", "", naoConsultado, CorLinha::Preto, "N", true},
+        // The gateway's failure word in the taxpayer's name.
+        {"10101010000110", "EXCEPTION CARNES", "", bloqueado, CorLinha::Vermelho, "B", false},
+    };
+    const int n = static_cast<int>(std::size(tabela));
+    for (int i = 0; i < n; ++i) {
+        cliente(i + 1, tabela[i].cgc, tabela[i].fantasia, "J", tabela[i].ie);
+        pedido(1001 + i, 100, i + 1);
+    }
 
     consulta(100);
 
-    EXPECT_EQ(relatorio_.legendaAtual, "Consultando o Romaneio... 100");
-    EXPECT_EQ(relatorio_.maximo, 6);
-    EXPECT_EQ(relatorio_.progresso, 6);
+    EXPECT_EQ(relatorio_.legendaAtual, QStringLiteral("Consulta do Romaneio 100 concluída."));
+    EXPECT_EQ(relatorio_.maximo, n);
+    EXPECT_EQ(relatorio_.progresso, n);
     const auto& linhas = consulta_->linhas();
-    ASSERT_EQ(linhas.size(), 10u);
+    ASSERT_EQ(static_cast<int>(linhas.size()), n + 4);
     EXPECT_EQ(linhas[0].texto, sefaz::kLinhaSeparadora);
     EXPECT_EQ(linhas[1].texto, sefaz::kLinhaTitulo);
     EXPECT_EQ(linhas[2].texto, sefaz::kLinhaSeparadora);
-    EXPECT_EQ(linhas[9].texto, sefaz::kLinhaSeparadora);
-    struct Esperado {
-        QString texto;
-        CorLinha cor;
-        const char* situacao;
-    } esperado[] = {
-        {prefixo(1001, 1, "HABILITADA") + " HABILITADO      |     NÃO    |", CorLinha::Verde, "H"},
-        {prefixo(1002, 2, "BAIXADA DE OFICIO LTDA") + " BLOQUEADO       |     SIM    |",
-         CorLinha::Vermelho, "B"},
-        {prefixo(1003, 3, "TRES INSCRICOES") + " BLOQUEADO       |     SIM    |",
-         CorLinha::Vermelho, "B"},
-        {prefixo(1004, 4, "SEM BLOCOS") + " HABILITADO      |     NÃO    |", CorLinha::Verde, "H"},
-        {prefixo(1005, 5, "GATEWAY EM FALHA") + " NAO CONSULTADO  |     NÃO    |", CorLinha::Preto,
-         "N"},
-        {prefixo(1006, 6, "NAO CONTRIBUINTE") + " ISENTO          |     NÃO    |", CorLinha::Verde,
-         "H"},
-    };
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(linhas[3 + i].texto, esperado[i].texto);
-        EXPECT_EQ(linhas[3 + i].cor, esperado[i].cor) << i;
-        EXPECT_EQ(situacao(1001 + i), esperado[i].situacao) << 1001 + i;
+    EXPECT_EQ(linhas[n + 3].texto, sefaz::kLinhaSeparadora);
+    int semConsulta = 0;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(tabela[i].fantasia);
+        EXPECT_EQ(linhas[3 + i].texto,
+                  prefixo(1001 + i, i + 1, QString::fromUtf8(tabela[i].fantasia)) +
+                      tabela[i].sufixo);
+        EXPECT_EQ(linhas[3 + i].cor, tabela[i].cor);
+        EXPECT_EQ(situacao(1001 + i), tabela[i].situacao);
+        semConsulta += tabela[i].semConsulta;
     }
     EXPECT_TRUE(consulta_->bloqueado);
-    EXPECT_EQ(consulta_->sMsg, "2\r3");
-    EXPECT_EQ(consulta_->qtdeNaoConsultado, 1);
+    EXPECT_EQ(consulta_->sMsg, "2\r3\r11");
+    EXPECT_EQ(consulta_->qtdeNaoConsultado, semConsulta);
 
     // One occurrence per order, with the answer as its file.
     const db::Result ocorrencias = conn_->exec(
         "SELECT codigo_cliente, tipo_consulta, tipo_ocorrencia, historico, usuario, arquivo,"
         "       nome_arquivo, data IS NOT NULL AND data_criacao IS NOT NULL AS datada"
         "  FROM quira_fin.ocorrencia_cliente ORDER BY codigo_cliente");
-    ASSERT_EQ(ocorrencias.rowCount(), 6);
+    ASSERT_EQ(ocorrencias.rowCount(), n);
     const QString hoje = conn_->scalar("SELECT to_char(current_date, 'DDMMYYYY')").toString();
-    for (int r = 0; r < 6; ++r) {
+    for (int r = 0; r < n; ++r) {
         EXPECT_EQ(ocorrencias.value(r, "tipo_consulta").toString(), "Z");
         EXPECT_EQ(ocorrencias.value(r, "tipo_ocorrencia").toInt(), 0);
         EXPECT_EQ(ocorrencias.value(r, "usuario").toString(), "postgres");
         EXPECT_TRUE(ocorrencias.value(r, "datada").toBool());
         EXPECT_FALSE(ocorrencias.value(r, "arquivo").toString().contains(kSenhaGateway));
         EXPECT_EQ(ocorrencias.value(r, "historico").toString(),
-                  r == 4 ? kSemConexao : QStringLiteral("Consulta Automática Sefaz"));
+                  tabela[r].semConsulta ? kSemConexao : QStringLiteral("Consulta Automática Sefaz"));
     }
     EXPECT_EQ(ocorrencias.value(0, "arquivo").toString(),
               QString::fromUtf8(fixture("11111111000111")));
     EXPECT_EQ(ocorrencias.value(0, "nome_arquivo").toString(), "11111111000111" + hoje + ".xml");
-    EXPECT_EQ(ocorrencias.value(2, "nome_arquivo").toString(),
-              "33.333.333/0001-33" + hoje + ".xml");
+    // The CNPJ as digits: no "/" in a file name.
+    EXPECT_EQ(ocorrencias.value(2, "nome_arquivo").toString(), "33333333000133" + hoje + ".xml");
 
     // The two customers that are not enabled are blocked from now on.
     const db::Result bloqueios = conn_->exec(
         "SELECT codigo_cliente, motivo, tipo, tipo_motivo, usuario"
         "  FROM quira_fin.historico_bloqueio_cliente ORDER BY codigo_cliente");
-    ASSERT_EQ(bloqueios.rowCount(), 2);
+    ASSERT_EQ(bloqueios.rowCount(), 3);
     EXPECT_EQ(bloqueios.value(0, "codigo_cliente").toInt(), 2);
     EXPECT_EQ(bloqueios.value(1, "codigo_cliente").toInt(), 3);
+    EXPECT_EQ(bloqueios.value(2, "codigo_cliente").toInt(), 11);
     EXPECT_EQ(bloqueios.value(0, "motivo").toString(), "NEGATIVADO - INATIVO NA SEFAZ");
     EXPECT_EQ(bloqueios.value(0, "tipo").toString(), "B");
     EXPECT_EQ(bloqueios.value(0, "tipo_motivo").toInt(), 7);
     EXPECT_EQ(consulta_->SituacaoBloqueioCliente(2), "B");
 
     // The request, as the gateway received it.
-    ASSERT_EQ(server_->requests.size(), 6u);
+    ASSERT_EQ(server_->requests.size(), static_cast<size_t>(n - 1));  // customer 7 from the cache
     const ReceivedRequest& r = server_->requests.front();
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.path(), "/ManagerAPIWeb/nfe/conscad");
     EXPECT_EQ(QString::fromLatin1(r.target),
               "/ManagerAPIWeb/nfe/conscad?grupo=GRUPO1&cnpj=12345678000195"
               "&CNPJConsCad=11111111000111&UF=MT");
-    EXPECT_EQ(server_->requests[2].query("CNPJConsCad"), "33.333.333/0001-33");
+    EXPECT_EQ(server_->requests[2].query("CNPJConsCad"), "33333333000133");
     EXPECT_EQ(r.header("encode"), "true");
     EXPECT_EQ(r.header("cnpj"), "12345678000195");
     EXPECT_EQ(r.header("grupo"), "GRUPO1");
@@ -272,10 +300,12 @@ TEST_F(ConsultaSefaz, EachRegistryAnswerGivesItsLineSituationAndRecords) {
     EXPECT_EQ(r.header("authorization"),
               "Basic " + ("gateway:" + kSenhaGateway).toUtf8().toBase64());
 
-    // Registry answers are cached; the gateway's failure is not.
+    // Answers that concluded something are cached, under the CNPJ's digits; those that
+    // left the customer not checked are asked again next time.
     EXPECT_EQ(conn_->scalar("SELECT string_agg(cnpj, ',' ORDER BY cnpj) FROM quira.cache_cadastro")
                   .toString(),
-              "11111111000111,22222222000122,33.333.333/0001-33,44444444000144,66666666000166");
+              "10101010000110,11111111000111,22222222000122,33333333000133,66666666000166,"
+              "77777777000177");
 }
 
 TEST_F(ConsultaSefaz, SecondOrderOfACustomerWithinADayUsesTheCache) {
@@ -461,28 +491,144 @@ TEST_F(ConsultaSefaz, WhichOrdersAreChecked) {
     EXPECT_EQ(consulta_->qtdeNaoConsultado, 0);
 }
 
-TEST_F(ConsultaSefaz, ReleaseWithoutCheckNeedsTheRightAndThePassword) {
-    ScriptedInteraction operador;
-    int pedidos = 0;
-    const sefaz::AprovacaoSenha aprova = [&] {
-        ++pedidos;
-        return true;
-    };
-    EXPECT_THROW(consulta_->validarPedidosSemConsulta(operador, aprova), app::SilentAbort);
-    EXPECT_EQ(operador.texts(),
-              QStringList{QStringLiteral("Usuário sem permissão para Liberar Romaneio")});
-    EXPECT_EQ(operador.shown.front().icon, app::Interaction::Icon::Warning);
-    EXPECT_EQ(pedidos, 0);
-
+TEST_F(ConsultaSefaz, ReleaseWithoutCheckNeedsThePasswordOfSomeoneWithTheRight) {
+    // The desk's own account holds the right; that must not matter.
     conn_->exec(
         "INSERT INTO quira_rh.funcionario (codigo_funcionario, nome, username, "
         "libera_pedido_sem_sintegra)"
-        " VALUES (1, 'OPERADOR', 'POSTGRES', 1)");
-    EXPECT_TRUE(consulta_->validarPedidosSemConsulta(operador, aprova));
-    EXPECT_EQ(pedidos, 1);
-    EXPECT_FALSE(consulta_->validarPedidosSemConsulta(operador, [] { return false; }));
+        " VALUES (1, 'CONTA DA MESA', 'POSTGRES', 1), (2, 'OPERADOR', 'OPERADOR', 0),"
+        "        (3, 'SUPERVISOR', 'SUPERVISOR', 1)");
+    ScriptedInteraction operador;
+    int senhas = 0;
+    auto aprovadoPor = [&](const char* usuario) {
+        return sefaz::AprovacaoSenha([&senhas, usuario] {
+            ++senhas;
+            return QString::fromUtf8(usuario);
+        });
+    };
+
+    // The operator's own password proves him, not a right he lacks.
+    EXPECT_THROW(consulta_->validarPedidosSemConsulta(operador, aprovadoPor("OPERADOR")),
+                 app::SilentAbort);
+    EXPECT_EQ(operador.texts(),
+              QStringList{QStringLiteral("Usuário sem permissão para Liberar Romaneio")});
+    EXPECT_EQ(operador.shown.front().icon, app::Interaction::Icon::Warning);
+    EXPECT_THROW(consulta_->validarPedidosSemConsulta(operador, aprovadoPor("NINGUEM")),
+                 app::SilentAbort);
+
+    EXPECT_TRUE(consulta_->validarPedidosSemConsulta(operador, aprovadoPor("supervisor")));
+    EXPECT_EQ(senhas, 3);
+    // No password accepted (cancelled, refused) or nobody to ask: no release, no message.
+    EXPECT_FALSE(consulta_->validarPedidosSemConsulta(operador, aprovadoPor("")));
     EXPECT_FALSE(consulta_->validarPedidosSemConsulta(operador, {}));
-    EXPECT_EQ(operador.shown.size(), 1u);
+    EXPECT_EQ(operador.shown.size(), 2u);
+}
+
+TEST_F(ConsultaSefaz, AnErrorWithOneCustomerLeavesItNotCheckedAndGoesOn) {
+    // The block history refuses the row, as when its INSERT right is revoked.
+    conn_->exec(
+        "CREATE FUNCTION public.recusa_bloqueio() RETURNS trigger LANGUAGE plpgsql AS $$"
+        " BEGIN RAISE EXCEPTION 'permission denied for table historico_bloqueio_cliente'"
+        " USING ERRCODE = '42501'; END $$");
+    conn_->exec(
+        "CREATE TRIGGER recusa BEFORE INSERT ON quira_fin.historico_bloqueio_cliente"
+        " FOR EACH ROW EXECUTE FUNCTION public.recusa_bloqueio()");
+    cliente(1, "11111111000111", "HABILITADA");
+    cliente(2, "22222222000122", "BAIXADA");
+    pedido(1001, 100, 2);
+    pedido(1002, 100, 1);
+
+    consulta(100);
+
+    const auto clientes = linhasDeClientes();
+    ASSERT_EQ(clientes.size(), 2u);
+    EXPECT_EQ(clientes[0].texto, "***ERRO NA CONSULTA A SEFAZ***");
+    EXPECT_EQ(clientes[0].cor, CorLinha::Vermelho);
+    EXPECT_TRUE(clientes[1].texto.endsWith(QStringLiteral(" HABILITADO      |     NÃO    |")));
+    // Counted as not checked: the opening goes through the release question.
+    EXPECT_EQ(consulta_->qtdeNaoConsultado, 1);
+    EXPECT_FALSE(consulta_->bloqueado);
+    // Nothing of the failed customer was half-written.
+    EXPECT_EQ(situacao(1001), "");
+    EXPECT_EQ(conn_->scalar("SELECT count(*) FROM quira_fin.ocorrencia_cliente").toInt(), 1);
+    EXPECT_EQ(situacao(1002), "H");
+}
+
+TEST_F(ConsultaSefaz, TheGatewayIsThatOfTheOrdersCompany) {
+    conn_->exec(
+        "INSERT INTO quira_fis.empresa (codigo_empresa, razao_social, cnpj, uf)"
+        " VALUES (2, 'FRIGORIFICO FILIAL LTDA', '98.765.432/0001-98', 'MT')");
+    conn_->exec(
+        "INSERT INTO quira_nfe.parametros"
+        " (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario, edoc_senha)"
+        " VALUES (2, 'https://localhost', :porta, 'GRUPO2', 'filial', 'outra')",
+        {{"porta", static_cast<int>(server_->port())}});
+    conn_->exec("UPDATE quira_nfe.parametros SET edoc_porta = :p WHERE codigo_empresa = 1",
+                {{"p", static_cast<int>(closedPort())}});
+    conn_->scalar("SELECT pkg_quira.set_empresa(1)");  // the session's company
+    cliente(1, "11111111000111", "HABILITADA");
+    cliente(6, "66666666000166", "DA MATRIZ");
+    pedido(1001, 100, 6);  // company 1, whose gateway is down
+    pedido(1002, 100, 1);
+    conn_->exec("UPDATE quira_ven.pedido SET codigo_empresa = 2 WHERE sequencial_pedido = 1002");
+
+    consulta(100);
+
+    EXPECT_EQ(situacao(1001), "N");
+    EXPECT_EQ(situacao(1002), "H");
+    ASSERT_EQ(server_->requests.size(), 1u);
+    const ReceivedRequest& r = server_->requests.front();
+    EXPECT_EQ(r.query("cnpj"), "98765432000198");
+    EXPECT_EQ(r.query("grupo"), "GRUPO2");
+    EXPECT_EQ(r.header("cnpj"), "98765432000198");
+    EXPECT_EQ(r.header("authorization"), "Basic " + QByteArray("filial:outra").toBase64());
+}
+
+TEST_F(ConsultaSefaz, StoppingTheCheckLeavesTheCustomersNotAskedNotChecked) {
+    cliente(1, "11111111000111", "HABILITADA");
+    cliente(2, "22222222000122", "BAIXADA");
+    cliente(9, "11111111000111", "BLOQUEADO NO CADASTRO");
+    bloqueio(9, "B", "2024-03-01 08:00", 1000);  // clear of the sequence's ids
+    pedido(1001, 100, 1);
+    pedido(1002, 100, 2);
+    pedido(1003, 100, 9);
+    server_->silent = true;
+    sefaz_->setTempoLimiteMs(120000);
+    // Stops as soon as the first query waits on the gateway.
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (server_->requests.empty()) return;
+        espera.stop();
+        consulta_->interrompe();
+    });
+    espera.start(5);
+
+    consulta(100);
+
+    EXPECT_TRUE(consulta_->interrompida());
+    EXPECT_EQ(server_->requests.size(), 1u);
+    EXPECT_EQ(relatorio_.legendaAtual, QStringLiteral("Consulta do Romaneio 100 interrompida."));
+    const auto clientes = linhasDeClientes();
+    ASSERT_EQ(clientes.size(), 3u);
+    EXPECT_EQ(clientes[0].texto,
+              prefixo(1001, 1, "HABILITADA") + QStringLiteral(" NAO CONSULTADO  |     NÃO    |"));
+    EXPECT_EQ(clientes[1].texto,
+              prefixo(1002, 2, "BAIXADA") + QStringLiteral(" NAO CONSULTADO  |     NÃO    |"));
+    // A customer already blocked stays blocked: that takes no query.
+    EXPECT_EQ(clientes[2].texto,
+              prefixo(1003, 9, "BLOQUEADO NO CADASTRO") + " NAO CONSULTADO  |     SIM    |");
+    EXPECT_EQ(consulta_->qtdeNaoConsultado, 2);
+    EXPECT_TRUE(consulta_->bloqueado);
+    EXPECT_EQ(situacao(1001), "N");
+    EXPECT_EQ(situacao(1002), "N");
+    EXPECT_EQ(conn_->scalar("SELECT count(*) FROM quira_fin.ocorrencia_cliente").toInt(), 0);
+
+    // The next check asks again.
+    server_->silent = false;
+    consulta(100);
+    EXPECT_FALSE(consulta_->interrompida());
+    EXPECT_EQ(situacao(1001), "H");
+    EXPECT_EQ(situacao(1002), "B");
 }
 
 // The demo plant against the demo gateway program: what the README promises.
@@ -527,7 +673,8 @@ TEST(DemoSefaz, DemoManifestsAgainstTheDemoGateway) {
     EXPECT_EQ(consulta.qtdeNaoConsultado, 1);
     EXPECT_TRUE(consulta.sefaz().respostaDoCache());  // BOM PREÇO was asked for 5012
     ScriptedInteraction operador;
-    EXPECT_TRUE(consulta.validarPedidosSemConsulta(operador, [] { return true; }));
+    EXPECT_TRUE(
+        consulta.validarPedidosSemConsulta(operador, [] { return QStringLiteral("SUPERVISOR"); }));
 
     EXPECT_EQ(clientes(5002), QStringList({"NAO CONSULTADO  |     SIM    |"}));
     EXPECT_TRUE(consulta.bloqueado);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextBlock>
@@ -119,7 +120,9 @@ TEST_F(JanelaConsultaSefaz, ShowsTheColouredReportOfOneCheckPerOpening) {
     size_t pedidosAposReativar = 0;
     const int vista = abre(100, [&] {
         EXPECT_EQ(janela_->windowTitle(), "Consulta Cliente Sefaz");
-        EXPECT_EQ(janela_->lblConsultandoRomaneio()->text(), "Consultando o Romaneio... 100");
+        // The caption says the check has ended.
+        EXPECT_EQ(janela_->lblConsultandoRomaneio()->text(),
+                  QStringLiteral("Consulta do Romaneio 100 concluída."));
         EXPECT_EQ(janela_->barraProgressoConsulta()->maximum(), 3);
         EXPECT_EQ(janela_->barraProgressoConsulta()->value(), 3);
         for (QTextBlock b = janela_->redtResultado()->document()->begin(); b.isValid();
@@ -159,8 +162,50 @@ TEST_F(JanelaConsultaSefaz, ShowsTheColouredReportOfOneCheckPerOpening) {
         "libera_pedido_sem_sintegra)"
         " VALUES (1, 'postgres', 1)");
     EXPECT_FALSE(janela_->validarPedidosSemConsulta());  // nobody to approve
-    janela_->setAprovacaoSenha([] { return true; });
+    janela_->setAprovacaoSenha([] { return QStringLiteral("POSTGRES"); });
     EXPECT_TRUE(janela_->validarPedidosSemConsulta());
+}
+
+// A gateway that never answers: the window still takes Esc and its close button, which
+// stop the check at once; what was not asked about is not checked.
+TEST_F(JanelaConsultaSefaz, EscOrClosingStopsACheckWaitingOnTheGateway) {
+    server_->silent = true;
+    sefaz_->setTempoLimiteMs(120000);
+    struct Caso {
+        const char* nome;
+        std::function<void()> fecha;
+    } casos[] = {
+        {"Esc",
+         [&] {
+             QCoreApplication::postEvent(janela_.get(), new QKeyEvent(QEvent::KeyPress,
+                                                                      Qt::Key_Escape,
+                                                                      Qt::NoModifier));
+         }},
+        {"close button", [&] { janela_->close(); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        server_->requests.clear();
+        bool pedido = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (pedido || server_->requests.empty() || !janela_->consultando()) return;
+            pedido = true;
+            caso.fecha();
+        });
+        poll.start(5);
+        janela_->gerenciaConsultaClienteSefaz(100);
+
+        EXPECT_TRUE(pedido);
+        EXPECT_FALSE(janela_->isVisible());
+        EXPECT_TRUE(janela_->consultaConcluida());
+        EXPECT_EQ(server_->requests.size(), 1u);
+        EXPECT_EQ(janela_->lblConsultandoRomaneio()->text(),
+                  QStringLiteral("Consulta do Romaneio 100 interrompida."));
+        EXPECT_EQ(janela_->qtdeNaoConsultado, 3);
+        EXPECT_FALSE(janela_->bloqueado);
+        EXPECT_TRUE(erros_.erros.isEmpty()) << erros_.erros.join('\n').toStdString();
+    }
 }
 
 TEST_F(JanelaConsultaSefaz, NoWindowWhenNoOrderCategoryAsksForTheCheck) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <memory>
 
 #include "https_test_server.h"
@@ -70,6 +71,41 @@ TEST_F(HttpClientTest, GetSendsHeadersPreemptiveBasicAuthAndEncodedQuery) {
     EXPECT_EQ(got.header("user-agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
     EXPECT_EQ(got.header("authorization"),
               "Basic " + QStringLiteral("usuário:s3nha:com:dois-pontos").toUtf8().toBase64());
+}
+
+// A handler that runs while a call waits on a silent peer can end it at once; a call it
+// starts meanwhile fails without disturbing the waiting one; afterwards the client
+// works as before.
+TEST_F(HttpClientTest, CancelEndsTheWaitingCallAtOnce) {
+    TestHttpsServer server(pki->server, pki->serverKey);
+    ASSERT_TRUE(server.start());
+    server.silent = true;
+    server.handler = [](const ReceivedRequest&) { return CannedResponse{200, "OK", "ok"}; };
+    HttpClient client = trustingTestCa();
+    const QUrl url(base(server.port()) + "/lento");
+
+    HttpResponse aninhada;
+    QTimer handler;
+    QObject::connect(&handler, &QTimer::timeout, [&] {
+        if (server.requests.empty()) return;
+        handler.stop();
+        aninhada = client.get(url);
+        client.cancel();
+    });
+    handler.start(5);
+    HttpRequest request;
+    request.url = url;
+    request.readTimeoutMs = 120000;
+    const HttpResponse response = client.send(request);
+
+    EXPECT_EQ(response.failure, HttpFailure::Cancelled);
+    EXPECT_FALSE(response.error.isEmpty());
+    EXPECT_EQ(aninhada.failure, HttpFailure::Cancelled);
+    EXPECT_EQ(server.requests.size(), 1u);
+
+    server.silent = false;
+    client.cancel();  // nothing waits: no effect on the next call
+    EXPECT_TRUE(client.get(url).ok());
 }
 
 TEST_F(HttpClientTest, PostSendsTheBody) {

@@ -142,6 +142,21 @@ TEST_F(AberturaPelaMesa, AbreOCarregamentoDepoisDaSenhaEDaConsultaSefaz) {
     EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), 5013);
 }
 
+// The release of unchecked orders needs the right of whoever types the password: the
+// operator's own password does not lend him the desk account's right.
+TEST_F(AberturaPelaMesa, LiberacaoSemConsultaExigeODireitoDeQuemDigitaASenha) {
+    conn().exec("update quira_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = 1");
+    conn().exec("delete from quira.cache_cadastro");
+    vaiPara(5013);
+    ui_.answers = {app::Interaction::Answer::Yes};
+    opera([&] { mesa_->b_contar()->trigger(); }, QStringLiteral("OPERADOR"),
+          QStringLiteral("Oper123"));
+    EXPECT_EQ(ui_.texts(), QStringList({QString::fromUtf8(msg::kPedidosSemConsulta),
+                                        QStringLiteral("Usuário sem permissão para Liberar Romaneio")}));
+    EXPECT_TRUE(estacoes_.isEmpty());
+    EXPECT_EQ(linhasLog(5013), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

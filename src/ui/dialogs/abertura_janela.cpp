@@ -1,5 +1,7 @@
 #include "ui/dialogs/abertura_janela.h"
 
+#include <QLineEdit>
+
 #include "ui/dialogs/dialogos_abertura.h"
 #include "ui/dialogs/tf_expedicao_login.h"
 #include "ui/sefaz/tf_expedicao_novo_consulta_cliente_sefaz.h"
@@ -14,10 +16,11 @@ public:
         : janela_(conn, interaction, dono) {
         db::Connection* c = &conn;
         app::Interaction* ui = &interaction;
+        // Whose password was accepted: the release right is that person's.
         janela_.setAprovacaoSenha([this, c, ui] {
             TF_ExpedicaoLogin login(*c, *ui, &janela_);
             login.exec();
-            return login.Conectou;
+            return login.Conectou ? login.Usuario()->text() : QString();
         });
     }
 

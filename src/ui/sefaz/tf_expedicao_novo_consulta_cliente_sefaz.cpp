@@ -1,7 +1,9 @@
 #include "ui/sefaz/tf_expedicao_novo_consulta_cliente_sefaz.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include "database/interaction.h"
+#include "integrations/http_client.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui_tf_expedicao_novo_consulta_cliente_sefaz.h"
 
@@ -88,6 +91,10 @@ TF_ExpedicaoNovoConsultaClienteSefaz::TF_ExpedicaoNovoConsultaClienteSefaz(
     // The report is a table drawn with characters: a fixed-width font keeps it aligned.
     ui_->redtResultado->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     relatorio_ = std::make_unique<Relatorio>(*ui_);
+    // A slow gateway must not freeze the window: while a query waits, "&Sair" and Esc
+    // still reach it (and stop the check). Nothing else of the module can run then:
+    // the window is modal and starts the check only once.
+    F_SEFAZ().http().setDeliversUserInput(true);
     B_Sair()->setToolTip(QStringLiteral("Fechar a janela"));
     resize(680, 440);
 }
@@ -130,10 +137,29 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::executaUmaVez() {
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::executaConsultaSefaz() {
+    if (consultando_) return;
+    QScopedValueRollback<bool> emCurso(consultando_, true);
     concluida_ = false;
     forms::BusyCursor ocupado;
     consulta_->ConsultaClientesRomaneio(*relatorio_);
     concluida_ = true;
+}
+
+void TF_ExpedicaoNovoConsultaClienteSefaz::B_SairClick() {
+    // The check stops first; the window closes when its handler has returned (the
+    // close waits for the running handler).
+    if (consultando_) consulta_->interrompe();
+    TF_Single_Form5::B_SairClick();
+}
+
+void TF_ExpedicaoNovoConsultaClienteSefaz::closeEvent(QCloseEvent* event) {
+    if (consultando_) {
+        // The window's own close button: like "&Sair", it waits for the check to stop.
+        event->ignore();
+        B_Sair()->trigger();
+        return;
+    }
+    TF_Single_Form5::closeEvent(event);
 }
 
 void TF_ExpedicaoNovoConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio) {

@@ -43,8 +43,13 @@ public:
     // shows the window modally; the check runs once, as soon as it is on screen, and
     // the operator closes it after reading the report. Otherwise nothing is shown and
     // the results say "not blocked, nothing unchecked". When the check stopped on an
-    // error (already shown by the error form), ends with a silent abort so that the
-    // manifest is not opened on an incomplete check.
+    // error (already shown by the error form), or the window was closed before it
+    // began, ends with a silent abort so that the manifest is not opened on an
+    // incomplete check.
+    //
+    // The window answers the operator while the gateway is waited for: "&Sair", Esc
+    // or closing the window stop the check (the customers not yet asked about count
+    // as not checked) and close it once the check has stopped.
     void gerenciaConsultaClienteSefaz(double romaneio);
     // The check of romaneioConsulta, shown in the window.
     void executaConsultaSefaz();
@@ -55,8 +60,13 @@ public:
     // Without one, validarPedidosSemConsulta answers false.
     void setAprovacaoSenha(sefaz::AprovacaoSenha aprovacao) { aprovacao_ = std::move(aprovacao); }
 
-    // The check of this opening ran to its end.
+    // The check of this opening ran to its end (or to where the operator stopped it).
     bool consultaConcluida() const { return concluida_; }
+    // A check is running (its gateway query may be waiting).
+    bool consultando() const { return consultando_; }
+
+    // Stops a running check, then closes.
+    void B_SairClick() override;
 
     sefaz::ConsultaClienteSefaz& consulta() { return *consulta_; }
     TF_SEFAZ& F_SEFAZ() { return consulta_->sefaz(); }
@@ -68,6 +78,7 @@ public:
 protected:
     void FormShow() override;
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Progress 0, caption empty, report cleared.
     void LimpaResultado();
 
@@ -85,4 +96,5 @@ private:
     sefaz::AprovacaoSenha aprovacao_;
     bool pendente_ = false;  // shown, check not started yet
     bool concluida_ = false;
+    bool consultando_ = false;
 };
