@@ -8,6 +8,7 @@
 #include "database/error_guard.h"
 #include "database/routines/session_routines.h"
 #include "ui/common/dialog_interaction.h"
+#include "ui/desk/estacao_modal.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/error/accounting_inconsistencies.h"
 #include "ui/error/tf_erro.h"
@@ -32,11 +33,19 @@ void releaseGlobal(T*& ref) {
     delete object;
 }
 
-// The loading station for the desk's current manifest, shown modally over the desk.
-void openStation(TF_ExpedicaoNovo& desk, bool estorno) {
-    TF_ExpedicaoNovoDetalhe station(desk.session(), fromDesk(desk), desk.interaction(), &desk);
-    station.Estorno = estorno;
-    station.exec();
+// The loading station for the manifest the desk's opening chain validated (not the
+// desk's current row, which may have moved meanwhile), shown modally over the desk.
+std::unique_ptr<desk::EstacaoCarregamento> createStation(TF_ExpedicaoNovo& desk,
+                                                         const desk::DadosAbertura& romaneio,
+                                                         bool estorno) {
+    estacao::ContextoEstacao contexto = fromDesk(desk);
+    contexto.sequencialRomaneio = romaneio.SEQUENCIAL_ROMANEIO;
+    contexto.empresaRomaneio = romaneio.CODIGO_EMPRESA;
+    contexto.empresa = romaneio.codigoEmpresa;
+    auto station = std::make_unique<TF_ExpedicaoNovoDetalhe>(desk.session(), std::move(contexto),
+                                                             desk.interaction(), &desk);
+    station->Estorno = estorno;
+    return desk::estacaoModal(std::move(station));
 }
 
 }  // namespace
@@ -89,7 +98,9 @@ void ShippingModule::openDesk(bool modal) {
     auto& g = globals();
     app::Interaction& operatorUi = interaction ? *interaction : *defaultInteraction_;
     auto* desk = new TF_ExpedicaoNovo(g.DataModule_Library->Database1.session(), operatorUi);
-    desk->abreEstacao = [desk](bool estorno) { openStation(*desk, estorno); };
+    desk->criaEstacao = [desk](const desk::DadosAbertura& romaneio, bool estorno) {
+        return createStation(*desk, romaneio, estorno);
+    };
     g.F_ExpedicaoNovo = desk;
     if (!modal) {
         desk->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include "planta_teste.h"
@@ -195,6 +196,40 @@ TEST_F(JanelaExpedicao, StartUpFillsTheFiltersAndListsTheCurrentCompany) {
     EXPECT_EQ(j.sequencialRomaneioAtual().toDouble(), pendente);
     // Moving to a row does not select it.
     EXPECT_TRUE(j.linhasSelecionadas().isEmpty());
+}
+
+// The desk opens on its list: the grid has the focus (the arrows move through the
+// manifests, not through the companies) and draws its current manifest highlighted,
+// which does not select it for printing.
+TEST_F(JanelaExpedicao, OpensOnTheListWithTheCurrentManifestHighlighted) {
+    pendente({QDateTime(kHoje, QTime(8, 0))});
+    pendente({QDateTime(kHoje, QTime(9, 0))});
+    TF_ExpedicaoNovo& j = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ASSERT_EQ(grade()->model()->rowCount(), 2);
+    EXPECT_EQ(j.focusWidget(), grade());
+    EXPECT_TRUE(j.linhasSelecionadas().isEmpty());
+
+    desk::DelegateRomaneios delegate;
+    const auto destacada = [&](int linha) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(grade());
+        opcao.widget = grade();
+        delegate.initStyleOption(&opcao, grade()->model()->index(linha, 3));
+        return bool(opcao.state & QStyle::State_Selected);
+    };
+    EXPECT_TRUE(destacada(0));
+    EXPECT_FALSE(destacada(1));
+
+    QTest::keyClick(grade(), Qt::Key_Down);
+    EXPECT_EQ(j.linhaAtual(), 1);
+    EXPECT_EQ(j.codigoEmpresa().toInt(), 1);
+    EXPECT_TRUE(destacada(1));
+    EXPECT_FALSE(destacada(0));
+    // Without the focus only the selected rows stand out.
+    grade()->clearSelection();
+    j.combo_empresas()->setFocus();
+    EXPECT_FALSE(destacada(1));
 }
 
 TEST_F(JanelaExpedicao, ButtonsAndColoursFollowTheCurrentRow) {

@@ -83,7 +83,7 @@ public:
     desk::DadosAbertura dados(double romaneio = kRomaneio) {
         desk::DadosAbertura d;
         const db::Result r = conn_.exec(
-            "select r.expedido, r.id_pesagem,"
+            "select r.expedido, r.id_pesagem, r.codigo_empresa,"
             "       (select count(*) from quira_ven.pedido p"
             "         where p.sequencial_romaneio = r.sequencial_romaneio) as consulta_sefaz,"
             "       pa.confirma_peso_expedicao_tendal, pa.solicita_placa_expedicao,"
@@ -97,6 +97,7 @@ public:
         d.SEQUENCIAL_ROMANEIO = romaneio;
         d.ID_PESAGEM = r.value(0, "id_pesagem");
         d.CONSULTA_SEFAZ = r.value(0, "consulta_sefaz");
+        d.CODIGO_EMPRESA = r.value(0, "codigo_empresa");
         d.codigoEmpresa = 1;
         d.versao_controle_estoque = static_cast<int>(r.value(0, "versao_controle_estoque").toInt());
         d.confirma_peso_expedicao_tendal = r.value(0, "confirma_peso_expedicao_tendal");

@@ -11,6 +11,7 @@
 #include "desk/abertura/pesagem_placa.h"
 #include "desk/mesa_expedicao.h"
 #include "desk/regras_mesa.h"
+#include "estacao_roteirizada.h"
 #include "planta_abertura.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -35,12 +36,14 @@ public:
     bool cancelaPlaca = false;
     desk::SituacaoContribuintes situacao;
     bool liberaSemConsulta = true;
-    bool estacaoFalha = false;
+    bool estacaoFalha = false;         // the station ends with an error
+    bool criacaoEstacaoFalha = false;  // the station cannot even be created
 
     QStringList passos;
     QString placaProposta;             // plate the plate dialog was opened with
     bool dialogoEmTransacao = false;   // some dialog was up while a transaction was open
     long long logAoAbrirEstacao = -1;  // start rows when the station was shown
+    db::Value romaneioDaEstacao;       // the manifest the station was created for
     static inline int consultasVivas = 0;
 
     desk::OperacoesAbertura operacoes() {
@@ -70,12 +73,16 @@ public:
         o.consultaContribuintes = [this]() -> std::unique_ptr<desk::ConsultaContribuintes> {
             return std::make_unique<Consulta>(*this);
         };
-        o.abreEstacao = [this](bool estorno) {
-            mostra(estorno ? "estacao-estorno" : "estacao");
-            logAoAbrirEstacao = conn_
-                                    .scalar("select count(*) from quira_ven.romaneio_log")
-                                    .toInt();
-            if (estacaoFalha) throw std::runtime_error("falha na estação");
+        o.criaEstacao = [this](const desk::DadosAbertura& romaneio, bool estorno) {
+            if (criacaoEstacaoFalha) throw std::runtime_error("estação não criada");
+            romaneioDaEstacao = romaneio.SEQUENCIAL_ROMANEIO;
+            return estacaoRoteirizada([this, estorno] {
+                mostra(estorno ? "estacao-estorno" : "estacao");
+                logAoAbrirEstacao = conn_
+                                        .scalar("select count(*) from quira_ven.romaneio_log")
+                                        .toInt();
+                if (estacaoFalha) throw std::runtime_error("falha na estação");
+            });
         };
         o.reabreRomaneios = [this] { passos << "reabre"; };
         return o;
@@ -244,6 +251,14 @@ std::vector<Caso> casos() {
              planta.item(P::kPesagem, 1, 12000, 11880);  // 120 over: company 100, truck 150
          },
          {}, kTodos, true, P::kPesagem},
+        {"PlacaDaFrotaComparadaComoNaBusca",
+         [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
+             exec(c, "update quira_fro.equipamento set numero_placa = 'qra-1a23'");
+             exec(c, "update quira_pec.pesagem set placa = 'QRA 1A23'");
+             exec(c, "delete from quira_pec.pesagem_item");
+             planta.item(P::kPesagem, 1, 12000, 11880);  // within the truck's 150
+         },
+         {}, kTodos, true, P::kPesagem},
         {"FrotaSemLimiteUsaODaEmpresa",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_fro.equipamento set codigo_tipo = 2");
@@ -388,6 +403,15 @@ TEST_F(AberturaRomaneioUnico, ErroNaEstacaoAindaRelendoALista) {
     desk::AberturaRomaneio abertura(*conn_, ui_, operador_->operacoes());
     EXPECT_THROW(abertura.b_contarClick(planta_->dados()), std::runtime_error);
     EXPECT_EQ(operador_->passos, kTodos);
+    EXPECT_EQ(operador_->romaneioDaEstacao.toDouble(), PlantaAbertura::kRomaneio);
+}
+
+TEST_F(AberturaRomaneioUnico, EstacaoQueNaoPodeSerCriadaNaoDeixaInicioGravado) {
+    operador_->criacaoEstacaoFalha = true;
+    desk::AberturaRomaneio abertura(*conn_, ui_, operador_->operacoes());
+    EXPECT_THROW(abertura.b_contarClick(planta_->dados()), std::runtime_error);
+    EXPECT_EQ(operador_->passos, sem(kTodos, "estacao"));
+    EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
 TEST_F(AberturaRomaneioUnico, SemConsultaSefazRomaneioComPedidosNaoAbre) {
@@ -399,12 +423,12 @@ TEST_F(AberturaRomaneioUnico, SemConsultaSefazRomaneioComPedidosNaoAbre) {
     EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
-TEST_F(AberturaRomaneioUnico, SemEstacaoLigadaGravaOInicioERelendoALista) {
+TEST_F(AberturaRomaneioUnico, SemEstacaoLigadaNaoGravaOInicioMasReleALista) {
     desk::OperacoesAbertura operacoes = operador_->operacoes();
-    operacoes.abreEstacao = nullptr;
+    operacoes.criaEstacao = nullptr;
     desk::AberturaRomaneio(*conn_, ui_, std::move(operacoes)).b_contarClick(planta_->dados());
     EXPECT_EQ(operador_->passos, QStringList({"balanca", "senha", "placa", "sefaz", "reabre"}));
-    EXPECT_EQ(planta_->linhasLog(), 1);
+    EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
 // The desk's current row and parameters reach the chain.
@@ -430,6 +454,7 @@ TEST_F(AberturaRomaneioUnico, DadosDaMesa) {
     EXPECT_EQ(d.SEQUENCIAL_ROMANEIO.toDouble(), PlantaAbertura::kRomaneio);
     EXPECT_EQ(d.ID_PESAGEM.toDouble(), 501);
     EXPECT_EQ(d.CONSULTA_SEFAZ.toInt(), 1);
+    EXPECT_EQ(d.CODIGO_EMPRESA.toDouble(), 1);
     EXPECT_EQ(d.codigoEmpresa.toDouble(), 1);
     EXPECT_EQ(d.versao_controle_estoque, 2);
     EXPECT_EQ(d.confirma_peso_expedicao_tendal.toInt(), 1);

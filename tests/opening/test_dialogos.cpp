@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "desk/abertura/credenciais.h"
+#include "estacao_roteirizada.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/dialogs/dialogos_abertura.h"
@@ -244,7 +245,9 @@ TEST_F(Dialogos, AberturaDoRomaneioDeDemonstracao) {
         passos << "sefaz";
         return std::make_unique<SemBloqueio>();
     };
-    operacoes.abreEstacao = [&](bool estorno) { passos << (estorno ? "estorno" : "estacao"); };
+    operacoes.criaEstacao = [&](const desk::DadosAbertura&, bool estorno) {
+        return estacaoRoteirizada([&passos, estorno] { passos << (estorno ? "estorno" : "estacao"); });
+    };
     operacoes.reabreRomaneios = [&] { passos << "reabre"; };
 
     // The operator answers whichever dialog is on screen.

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +130,8 @@ private slots:
     void filterOkClosesRejectedAfterHandler();
     void filter5OkPostsTheEditorAndAccepts();
     void filter5CancelAndEscReject();
+    void pastedTextKeepsItsFirstLine_data();
+    void pastedTextKeepsItsFirstLine();
 };
 
 void BaseFormsTest::enterKey_data() {
@@ -388,6 +392,48 @@ void BaseFormsTest::filter5CancelAndEscReject() {
     QCOMPARE(finished.size(), 2);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
     QCOMPARE(finished[1][0].toInt(), int(QDialog::Rejected));
+}
+
+// Whatever way text is pasted into a line edit of a form, only its first line goes in,
+// where the cursor was; the text around the cursor stays.
+void BaseFormsTest::pastedTextKeepsItsFirstLine_data() {
+    QTest::addColumn<QString>("how");  // "keys" (Ctrl+V) or "menu" (the paste slot)
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("cursorAfter");
+
+    for (const char* how : {"keys", "menu"}) {
+        QTest::addRow("%s two labels", how) << how << "0000100001\n0000100002" << "AB0000100001CD" << 12;
+        QTest::addRow("%s line end CRLF", how) << how << "0000100001\r\n" << "AB0000100001CD" << 12;
+        QTest::addRow("%s old Mac line end", how) << how << "X1\rX2" << "ABX1CD" << 4;
+        QTest::addRow("%s empty first line", how) << how << "\nX2" << "ABCD" << 2;
+        QTest::addRow("%s one line unchanged", how) << how << "X1" << "ABX1CD" << 4;
+    }
+}
+
+void BaseFormsTest::pastedTextKeepsItsFirstLine() {
+    QFETCH(QString, how);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, textAfter);
+    QFETCH(int, cursorAfter);
+
+    for (const QString& kind : {QStringLiteral("TF_Single_Form"), QStringLiteral("TFilter5")}) {
+        Screen s(kind);
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        s.edit1->setText("ABCD");
+        s.edit1->setFocus();
+        s.edit1->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        if (how == "keys")
+            QTest::keySequence(s.edit1, QKeySequence::Paste);
+        else
+            QMetaObject::invokeMethod(s.edit1, "paste");
+
+        QCOMPARE(s.edit1->text(), textAfter);
+        QCOMPARE(s.edit1->cursorPosition(), cursorAfter);
+    }
 }
 
 QTEST_MAIN(BaseFormsTest)

@@ -6,6 +6,7 @@
 #include "database/interaction.h"
 #include "database/query.h"
 #include "database/routines/config_lookup.h"
+#include "desk/abertura/pesagem_placa.h"
 #include "desk/mesa_expedicao.h"
 
 namespace desk {
@@ -41,6 +42,7 @@ DadosAbertura dadosDaMesa(const MesaExpedicao& mesa, const db::Value& codigoEmpr
     dados.SEQUENCIAL_ROMANEIO = mesa.campoAtual("SEQUENCIAL_ROMANEIO");
     dados.ID_PESAGEM = mesa.campoAtual("ID_PESAGEM");
     dados.CONSULTA_SEFAZ = mesa.campoAtual("CONSULTA_SEFAZ");
+    dados.CODIGO_EMPRESA = mesa.campoAtual("CODIGO_EMPRESA");
     dados.codigoEmpresa = codigoEmpresa;
     dados.versao_controle_estoque = mesa.versao_controle_estoque;
     const db::Result& parametros = mesa.Q_Parametros.result();
@@ -88,7 +90,14 @@ QStringList sqlValidaItem() {
         QStringLiteral("          from quira_pec.pesagem_item pi"),
         QStringLiteral("          join quira_pec.pesagem p on p.id_pesagem = pi.id_pesagem"),
         QStringLiteral("          left join quira_ven.parametros pa on pa.codigo_empresa = p.codigo_empresa"),
-        QStringLiteral("          left join quira_fro.equipamento e on e.numero_placa = p.placa"),
+        // The truck's fleet type, its plate compared the way the plate search does.
+        QStringLiteral("          left join lateral (select e.codigo_tipo"),
+        QStringLiteral("                               from quira_fro.equipamento e"),
+        QStringLiteral("                              where %1 = %2")
+            .arg(sqlPlacaNormalizada(QStringLiteral("e.numero_placa")),
+                 sqlPlacaNormalizada(QStringLiteral("p.placa"))),
+        QStringLiteral("                              order by e.codigo_equipamento"),
+        QStringLiteral("                              limit 1) e on true"),
         QStringLiteral("          left join quira_fro.tipo_frota tp on tp.codigo_tipo = e.codigo_tipo"),
         QStringLiteral("         where pi.id_pesagem = :id_pesagem) x"),
         QStringLiteral(" order by x.id_pesagem_item desc"),
@@ -233,10 +242,14 @@ bool AberturaRomaneio::registraInicioCarregamento(const db::Value& sequencialRom
 }
 
 void AberturaRomaneio::abreEstacao(const DadosAbertura& dados) {
-    registraInicioCarregamento(dados.SEQUENCIAL_ROMANEIO);
-    // The list is re-read however the station ends.
+    // The list is re-read however the station ends, with the station released first.
     try {
-        if (operacoes_.abreEstacao) operacoes_.abreEstacao(false);
+        std::unique_ptr<EstacaoCarregamento> estacao;
+        if (operacoes_.criaEstacao) estacao = operacoes_.criaEstacao(dados, false);
+        if (estacao) {
+            registraInicioCarregamento(dados.SEQUENCIAL_ROMANEIO);
+            estacao->mostra();
+        }
     } catch (...) {
         if (operacoes_.reabreRomaneios) operacoes_.reabreRomaneios();
         throw;

@@ -64,6 +64,7 @@ struct DadosAbertura {
     db::Value SEQUENCIAL_ROMANEIO;
     db::Value ID_PESAGEM;           // the manifest's weighing, null when none
     db::Value CONSULTA_SEFAZ;       // number of orders; the taxpayer check runs above 0
+    db::Value CODIGO_EMPRESA;       // the manifest's company
     // The desk.
     db::Value codigoEmpresa;        // key of the company box
     int versao_controle_estoque = 1;
@@ -101,6 +102,15 @@ public:
     virtual bool validarPedidosSemConsulta() = 0;
 };
 
+// The loading station of one opening (TF_ExpedicaoNovoDetalhe), created for the
+// manifest the chain validated and released when opening no longer needs it.
+class EstacaoCarregamento {
+public:
+    virtual ~EstacaoCarregamento() = default;
+    // Shows the station modally; returns when it closes.
+    virtual void mostra() = 0;
+};
+
 // The window side of opening: the operator's dialogs, the taxpayer check, the station
 // and the desk's own actions. Each dialog is created, shown modally and released
 // inside its function, on every path.
@@ -115,9 +125,11 @@ struct OperacoesAbertura {
     // Creates the taxpayer check window. Unset: a manifest with orders cannot be
     // opened (the check is never skipped).
     std::function<std::unique_ptr<ConsultaContribuintes>()> consultaContribuintes;
-    // Creates the loading station with the caption "Detalhes da Expedição" and the
-    // given Estorno, shows it modally and releases it. Unset: nothing is shown.
-    std::function<void(bool estorno)> abreEstacao;
+    // Creates the loading station for the validated manifest `romaneio` (never the
+    // desk's current row, which may have moved since), with the caption "Detalhes da
+    // Expedição" and the given Estorno. Unset: no station, and nothing is written.
+    std::function<std::unique_ptr<EstacaoCarregamento>(const DadosAbertura& romaneio, bool estorno)>
+        criaEstacao;
     // ReabreRomaneios of the desk.
     std::function<void()> reabreRomaneios;
 };
@@ -140,6 +152,9 @@ public:
     void verificaSenha();
     void verificaPesagem(const DadosAbertura& dados);
     void verificaContribuintes(const DadosAbertura& dados);
+    // Creates the station for the validated manifest, writes the loading-log start row
+    // once the station exists (a station that fails to be created leaves no row), shows
+    // it and re-reads the desk's list however the station ends.
     void abreEstacao(const DadosAbertura& dados);
 
     // Writes the manifest's loading-log start row unless it has one; true when written.

@@ -8,6 +8,7 @@
 
 #include "database/error_guard.h"
 #include "ui/forms/enter_key_navigator.h"
+#include "ui/forms/single_line_paste.h"
 #include "ui_toolbar_form.h"
 
 namespace forms {
@@ -145,7 +146,10 @@ void ToolbarForm::showEvent(QShowEvent* event) {
         adjustSize();
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) {
+        keepFirstLinePasted(this);
+        FormShow();
+    }
 }
 
 }  // namespace forms
