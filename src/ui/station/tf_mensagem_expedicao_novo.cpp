@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "station/estacao_expedicao.h"
 #include "ui/common/dialog_interaction.h"
@@ -93,7 +95,13 @@ void TF_MensagemExpedicaoNovo::preparaMensagem(const QString& texto, int tamanho
         ui_->Label14->hide();
     }
     ui_->pnlDetalhes->setVisible(detalhes);
-    setFixedHeight(estacao::alturaMensagem(PainelMensagem::Mensagem, comoRotulo, detalhes));
+    // The form's height for the kind of message, taller when the text at its size
+    // needs more lines than that height holds: a message is always shown whole.
+    const int altura = estacao::alturaMensagem(PainelMensagem::Mensagem, comoRotulo, detalhes);
+    layout()->invalidate();
+    const int precisa = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kLargura)
+                                                      : layout()->totalMinimumSize().height();
+    setFixedHeight(std::max(altura, precisa));
 }
 
 void TF_MensagemExpedicaoNovo::escolhe(QPushButton* botao) {
