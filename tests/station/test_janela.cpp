@@ -103,7 +103,9 @@ TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
     EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'").toInt(), 2);
 }
 
-// The demo labels listed in db/demo/150_station.sql, as a newcomer types them.
+// The demo labels listed in db/demo/150_station.sql, as a newcomer types them, one
+// after the other: each reading leaves the field empty for the next, and a refusal's
+// status bar describes the box refused, never the one read before it.
 TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
     TF_ExpedicaoNovoDetalhe& e = abre(5012);
     struct Caso {
@@ -111,33 +113,68 @@ TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
         int pedido;            // order made current first (0: keep)
         const char* mensagem;  // start of the message; empty: none
         const char* produto;   // item selected afterwards
+        const char* barra;     // the message's box code
     };
     const Caso casos[] = {
-        {"000020000101002210261210", 0, "", "10205"},
-        {"0000100001", 0, "", "10101"},
-        {"0000150001", 0, "Esta etiqueta não pode ser expedida, pois não atingiu o tempo", "10101"},
-        {"0000100901", 0, "Esta etiqueta não pode ser expedida, pois está endereçada", "10101"},
-        {"0000100998", 0, "Peso do produto deve ser maior que zero !", "10101"},
-        {"789123456789577018450226121000000001", 1, "", "30001"},
-        {"789123456789577018450226121000000099", 0, "Caixa Estornada no dia ", "30001"},
+        {"000020000101002210261210", 0, "", "10205", ""},
+        {"0000100001", 0, "", "10101", ""},
+        {"0000150001", 0, "Esta etiqueta não pode ser expedida, pois não atingiu o tempo", "10101",
+         "0000150001"},
+        {"0000100901", 0, "Esta etiqueta não pode ser expedida, pois está endereçada", "10101",
+         "0000100901"},
+        {"0000900001", 0, "O produto 10999 - CUPIM BOVINO RESFRIADO não Pertence", "10101",
+         "0000900001"},
+        {"0000100998", 0, "Peso do produto deve ser maior que zero !", "10101", "0000100998"},
+        {"789123456789577018450226121000000001", 1, "", "30001", ""},
+        {"789123456789577018450226121000000099", 0, "Caixa Estornada no dia ", "30001",
+         "789123456789577018450226121000000099"},
     };
+    QStringList barras;
+    operador_.aoMostrar = [&] { barras << e.estacao().barrasMensagem().codigo; };
     QLineEdit* edit = e.EditCodBarra();
+    edit->setFocus();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.etiqueta);
-        if (c.pedido) e.DBGrid2()->setCurrentIndex(e.DBGrid2()->model()->index(c.pedido, 0));
+        if (c.pedido) {
+            e.DBGrid2()->setCurrentIndex(e.DBGrid2()->model()->index(c.pedido, 0));
+            edit->setFocus();
+        }
         operador_.mensagens.clear();
-        edit->setFocus();
-        edit->clear();
+        barras.clear();
         QTest::keyClicks(edit, c.etiqueta);
         QTest::keyClick(edit, Qt::Key_Return);
-        if (*c.mensagem)
+        if (*c.mensagem) {
             EXPECT_TRUE(operador_.ultima().texto.startsWith(QString::fromUtf8(c.mensagem)))
                 << operador_.ultima().texto.toStdString();
-        else
+            EXPECT_EQ(barras, QStringList{QStringLiteral(" Código : ") + QString::fromUtf8(c.barra)});
+        } else {
             EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+        }
         EXPECT_EQ(produtoDoItem(e), c.produto);
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
         EXPECT_FALSE(session_->main().inTransaction());
     }
+}
+
+// A label that reaches the field while a refusal's message is up is dropped whole when
+// the reading ends: the next scan is read alone.
+TEST_F(JanelaEstacao, EtiquetaDuranteAMensagemNaoSeJuntaAProxima) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    QLineEdit* edit = e.EditCodBarra();
+    edit->setFocus();
+    operador_.aoMostrar = [&] { QTest::keyClicks(edit, "00001"); };
+    QTest::keyClicks(edit, "0000900001");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+
+    operador_.aoMostrar = nullptr;
+    operador_.mensagens.clear();
+    QTest::keyClicks(edit, "0000100001");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
+    EXPECT_EQ(produtoDoItem(e), "10101");
 }
 
 TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {

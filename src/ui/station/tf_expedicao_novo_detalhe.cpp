@@ -516,15 +516,17 @@ bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
 void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
     if (lendo_) return;
     lendo_ = true;
-    const QString textoLido = EditCodBarra()->text();
-    bool terminou = false;
-    executa([&] {
-        estacao_->EditCodBarraExit(textoLido);
-        terminou = true;
-    });
+    QLineEdit* edit = EditCodBarra();
+    const QString textoLido = edit->text();
+    // The label leaves the field as it is read, accepted or refused, so that the next
+    // scan starts on an empty field.
+    edit->clear();
+    executa([&] { estacao_->EditCodBarraExit(textoLido); });
     lendo_ = false;
-    // A refused label stays selected, so that the next reading replaces it.
-    if (!terminou && EditCodBarra()->hasFocus()) EditCodBarra()->selectAll();
+    // Keys that reached the field while the reading ran (its message box open) are
+    // the part of a label the box did not swallow: never the start of the next one.
+    edit->clear();
+    timerLeitorUSB_->stop();
 }
 
 void TF_ExpedicaoNovoDetalhe::B_ManualClick() {
