@@ -197,6 +197,32 @@ TEST(MensagemExpedicao, MensagemCabeInteiraNoTamanhoDado) {
     }
 }
 
+// The 36-digit code of another producer's label is shown whole in the status bar;
+// the other panels keep their values whole too.
+TEST(MensagemExpedicao, BarraMostraCodigoLongoInteiro) {
+    TF_MensagemExpedicaoNovo form;
+    estacao::BarrasMensagem barras;
+    barras.codigo += "789123456789577018450226121000000099";
+    barras.produto += "30001";
+    barras.peso += "184,500";
+    barras.data += "10/12/2026";
+    form.setBarras(barras);
+    QStringList cortados;
+    comForm<int>(form, [&] {
+        form.MostraMensagemExpedicao("Caixa Estornada", 14, false, false);
+        return 0;
+    }, [&](TF_MensagemExpedicaoNovo& f) {
+        for (const char* nome : {"BarProdutoCodigo", "BarProdutoProduto", "BarProdutoPeso", "BarProdutoData"}) {
+            auto* painel = f.findChild<QLabel*>(nome);
+            if (painel->fontMetrics().horizontalAdvance(painel->text()) > painel->contentsRect().width() ||
+                !f.rect().contains(painel->mapTo(&f, painel->rect().bottomRight())))
+                cortados << nome;
+        }
+        f.close();
+    });
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(", ").toStdString();
+}
+
 TEST(MensagemExpedicao, EnterSoFechaMensagemETroca) {
     TF_MensagemExpedicaoNovo form;
     bool aberto = false;
