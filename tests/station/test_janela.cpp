@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +179,65 @@ TEST_F(JanelaEstacao, EtiquetaDuranteAMensagemNaoSeJuntaAProxima) {
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
     EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
     EXPECT_EQ(produtoDoItem(e), "10101");
+}
+
+// What an operator cannot read on the station's screen: a caption or readout narrower
+// than its text, two controls of the top panel over each other, a tool bar button in
+// the overflow, a grid whose columns leave the grid's width unused.
+QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
+    QStringList r;
+    QWidget* painel = e.findChild<QWidget*>("Panel2");
+    QList<QWidget*> visiveis;
+    for (QWidget* w : painel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->objectName().startsWith("Bevel")) continue;
+        visiveis << w;
+        if (!painel->rect().contains(w->geometry()))
+            r << w->objectName() + " fora do painel";
+    }
+    for (QWidget* w : painel->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const bool texto = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+        // A check box's hint has room around its indicator; its text needs a line.
+        const int altura = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+                               ? w->fontMetrics().height()
+                               : w->sizeHint().height();
+        if (texto && (w->sizeHint().width() > w->width() || altura > w->height()))
+            r << QStringLiteral("%1 corta o texto (%2x%3 em %4x%5)")
+                     .arg(w->objectName()).arg(w->sizeHint().width()).arg(w->sizeHint().height())
+                     .arg(w->width()).arg(w->height());
+    }
+    for (int i = 0; i < visiveis.size(); ++i)
+        for (int j = i + 1; j < visiveis.size(); ++j)
+            if (visiveis[i]->geometry().intersects(visiveis[j]->geometry()))
+                r << visiveis[i]->objectName() + " sobre " + visiveis[j]->objectName();
+    QToolBar* barra = e.findChild<QToolBar*>("ToolBar1");
+    for (QAction* a : barra->actions()) {
+        QWidget* botao = barra->widgetForAction(a);
+        if (a->isVisible() && !a->isSeparator() && (!botao || !botao->isVisible()))
+            r << a->iconText() + " escondido na barra";
+    }
+    for (QTableView* grade : {e.DBGrid1(), e.DBGrid2()}) {
+        const int usado = grade->horizontalHeader()->length();
+        if (usado < grade->viewport()->width())
+            r << QStringLiteral("%1 usa %2 de %3").arg(grade->objectName()).arg(usado)
+                     .arg(grade->viewport()->width());
+    }
+    return r;
+}
+
+TEST_F(JanelaEstacao, LegivelNasTelasDasDocas) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    EXPECT_TRUE(e.windowState() & Qt::WindowMaximized);
+    for (const QSize tela : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(tela.width());
+        e.setWindowState(Qt::WindowNoState);
+        e.resize(tela);
+        QApplication::processEvents();
+        const QStringList problemas = ilegiveis(e);
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+    }
+    // No production date before a box gives one.
+    EXPECT_TRUE(e.findChild<QDateEdit*>("AdrockDateTimeEdit1")->text().trimmed().isEmpty());
 }
 
 TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {

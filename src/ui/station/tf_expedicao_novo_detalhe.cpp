@@ -22,6 +22,8 @@
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/forms/enter_key_navigator.h"
+#include "ui/forms/label3d.h"
+#include "ui/station/colunas_grade.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
 #include "ui/station/tf_mensagem_expedicao_novo.h"
@@ -64,7 +66,13 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     setWindowTitle(QStringLiteral("Detalhes da Expedição"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     ui_->setupUi(clientArea());
+    // The station takes the whole screen; this is its size when restored.
     resize(1100, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // No production date is shown until a box or the operator gives one.
+    ui_->AdrockDateTimeEdit1->setMinimumDate(QDate(1900, 1, 1));
+    ui_->AdrockDateTimeEdit1->setSpecialValueText(QStringLiteral(" "));
+    ui_->AdrockDateTimeEdit1->setDate(ui_->AdrockDateTimeEdit1->minimumDate());
 
     estacao_->setSoundPlayer(som_.get());
     if (operadorProprio_) {
@@ -146,7 +154,8 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
     toolBar()->insertAction(separadorSair, sair);
     popupMenu()->removeAction(sair);
     popupMenu()->insertAction(separadorSair, sair);
-    setToolbarButtonSize(QSize(80, 26));
+    // Buttons as wide as their captions: all of them fit a 1280-pixel screen.
+    setToolbarButtonSize(QSize(56, 26));
 }
 
 // ---- Grids ------------------------------------------------------------------------------
@@ -246,7 +255,6 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
         return std::nullopt;
     };
 
-    const int larguras[] = {70, 260, 50, 90, 90, 90, 80, 100};
     for (QTableView* grade : {DBGrid2(), DBGrid1(), DBGrid3()}) {
         grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
         grade->verticalHeader()->hide();
@@ -254,9 +262,9 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     DBGrid2()->setModel(pedidos_);
     DBGrid1()->setModel(itens_);
     DBGrid3()->setModel(composicao_);
-    for (int i = 0; i < itens_->columnCount(); ++i) DBGrid1()->setColumnWidth(i, larguras[i]);
-    DBGrid2()->setColumnWidth(3, 260);
-    DBGrid2()->setColumnWidth(4, 180);
+    ajustaColunas(DBGrid2(), {3, 4});  // customer, representative
+    ajustaColunas(DBGrid1(), {1});     // description
+    ajustaColunas(DBGrid3(), {1});
 }
 
 void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
@@ -340,6 +348,8 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.titulo) {
             if (auto* g = qobject_cast<QGroupBox*>(w))
                 g->setTitle(*e.titulo);
+            else if (auto* l3d = qobject_cast<TLabel3D*>(w))
+                l3d->setCaption(*e.titulo);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 b->setText(*e.titulo);
             else if (auto* l = qobject_cast<QLabel*>(w))
@@ -351,7 +361,7 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.data) {
             if (auto* d = qobject_cast<QDateEdit*>(w)) {
                 const QSignalBlocker bloqueio(d);
-                d->setDate(*e.data);
+                d->setDate(e.data->isValid() ? *e.data : d->minimumDate());
             }
         }
     }
@@ -408,7 +418,10 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
         });
     }
     connect(ui_->AdrockDateTimeEdit1, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { estacao_->dataProducaoInformada = d; });
+            [this](const QDate& d) {
+                estacao_->dataProducaoInformada =
+                    d == ui_->AdrockDateTimeEdit1->minimumDate() ? QDate() : d;
+            });
 
     // The label edit: Enter (or leaving it) reads the label; its text is upper case.
     QLineEdit* edit = EditCodBarra();
