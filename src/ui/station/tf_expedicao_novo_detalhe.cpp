@@ -11,8 +11,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -66,9 +68,6 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     setWindowTitle(QStringLiteral("Detalhes da Expedição"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     ui_->setupUi(clientArea());
-    // The station takes the whole screen; this is its size when restored.
-    resize(1100, 720);
-    setWindowState(windowState() | Qt::WindowMaximized);
     // No production date is shown until a box or the operator gives one.
     ui_->AdrockDateTimeEdit1->setMinimumDate(QDate(1900, 1, 1));
     ui_->AdrockDateTimeEdit1->setSpecialValueText(QStringLiteral(" "));
@@ -86,6 +85,19 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     }
 
     montaBarra();
+    // The station takes the whole screen; restored, it is wide enough for every tool
+    // bar button.
+    int larguraBarra = 0;
+    for (QAction* a : toolBar()->actions()) {
+        if (QWidget* w = toolBar()->widgetForAction(a))
+            larguraBarra += std::max(w->sizeHint().width(), w->minimumWidth()) +
+                            toolBar()->layout()->spacing();
+    }
+    int largura = std::max(1100, larguraBarra + 16);
+    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width());
+    resize(largura, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
     montaGrades();
     ligaEventos();
     montaAtalhos();
