@@ -24,7 +24,8 @@ R comForm(TF_MensagemExpedicaoNovo& form, const std::function<R()>& uso,
           const std::function<void(TF_MensagemExpedicaoNovo&)>& acao) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == &form && form.isVisible()) {
+        // Up and active: the focus of its first option is set by then.
+        if (QApplication::activeModalWidget() == &form && form.isVisible() && form.isActiveWindow()) {
             poll.stop();
             acao(form);
         }
