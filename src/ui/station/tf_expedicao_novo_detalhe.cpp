@@ -85,19 +85,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     }
 
     montaBarra();
-    // The station takes the whole screen; restored, it is wide enough for every tool
-    // bar button.
-    int larguraBarra = 0;
-    for (QAction* a : toolBar()->actions()) {
-        if (QWidget* w = toolBar()->widgetForAction(a))
-            larguraBarra += std::max(w->sizeHint().width(), w->minimumWidth()) +
-                            toolBar()->layout()->spacing();
-    }
-    int largura = std::max(1100, larguraBarra + 16);
-    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width());
-    resize(largura, 720);
-    setWindowState(windowState() | Qt::WindowMaximized);
-
+    ajustaTamanho();
     montaGrades();
     ligaEventos();
     montaAtalhos();
@@ -168,6 +156,21 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
     popupMenu()->insertAction(separadorSair, sair);
     // Buttons as wide as their captions: all of them fit a 1280-pixel screen.
     setToolbarButtonSize(QSize(56, 26));
+}
+
+// The station takes the whole screen; restored, it is wide enough for every tool bar
+// button, within the screen.
+void TF_ExpedicaoNovoDetalhe::ajustaTamanho() {
+    int larguraBarra = 0;
+    for (QAction* a : toolBar()->actions()) {
+        if (QWidget* w = toolBar()->widgetForAction(a))
+            larguraBarra += std::max(w->sizeHint().width(), w->minimumWidth()) +
+                            toolBar()->layout()->spacing();
+    }
+    int largura = std::max(1100, larguraBarra + 16);
+    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width());
+    resize(largura, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // ---- Grids ------------------------------------------------------------------------------
@@ -551,6 +554,7 @@ void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
     // Keys that reached the field while the reading ran (its message box open) are
     // the part of a label the box did not swallow: never the start of the next one.
     edit->clear();
+    // The typing timer started by this label's first key must not clear the next one.
     timerLeitorUSB_->stop();
 }
 
