@@ -226,18 +226,24 @@ QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
 }
 
 TEST_F(JanelaEstacao, LegivelNasTelasDasDocas) {
-    TF_ExpedicaoNovoDetalhe& e = abre(5012);
-    EXPECT_TRUE(e.windowState() & Qt::WindowMaximized);
-    for (const QSize tela : {QSize(1280, 800), QSize(1366, 768)}) {
-        SCOPED_TRACE(tela.width());
-        e.setWindowState(Qt::WindowNoState);
-        e.resize(tela);
-        QApplication::processEvents();
-        const QStringList problemas = ilegiveis(e);
-        EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+    // A station with the weighing panel, and a reader-only one ("L").
+    for (const char* tipo : {"C", "L"}) {
+        SCOPED_TRACE(tipo);
+        session_->main().exec(std::string("update quira_ven.parametros set tipo_expedicao = '") + tipo + "'");
+        TF_ExpedicaoNovoDetalhe& e = abre(5012);
+        EXPECT_TRUE(e.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(e.findChild<QWidget*>("Panel2")->height(), *tipo == 'L' ? 92 : 153);
+        for (const QSize tela : {QSize(1280, 800), QSize(1366, 768)}) {
+            SCOPED_TRACE(tela.width());
+            e.setWindowState(Qt::WindowNoState);
+            e.resize(tela);
+            QApplication::processEvents();
+            const QStringList problemas = ilegiveis(e);
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+        }
+        // No production date before a box gives one.
+        EXPECT_TRUE(e.findChild<QDateEdit*>("AdrockDateTimeEdit1")->text().trimmed().isEmpty());
     }
-    // No production date before a box gives one.
-    EXPECT_TRUE(e.findChild<QDateEdit*>("AdrockDateTimeEdit1")->text().trimmed().isEmpty());
 }
 
 TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {
