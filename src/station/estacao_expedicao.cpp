@@ -1,6 +1,7 @@
 #include "station/estacao_expedicao.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "database/connection.h"
 #include "database/errors.h"
@@ -32,6 +33,15 @@ const char* const kPesagemDesabilitados[] = {
     "lblLote", "lblTara", "lblProduto", "lblQuantidade", "lblPeso", "nedtFatorPesagem", "lblFator"};
 
 QString texto(const db::Value& v) { return v.toString().trimmed(); }
+
+// The message details belong to one reading: its label from the start, so that a
+// refusal before the box is decoded does not show the previous box, and nothing once
+// it ends, so that no later message shows this box.
+[[nodiscard]] auto detalheDaLeitura(EstacaoExpedicao& estacao, const QString& etiqueta) {
+    estacao.DefineDetalheMensagem(etiqueta, QStringLiteral("0"), 0, 0, 0, 0);
+    return qScopeGuard(
+        [&estacao] { estacao.DefineDetalheMensagem(QString(), QStringLiteral("0"), 0, 0, 0, 0); });
+}
 
 }  // namespace
 
@@ -960,6 +970,7 @@ void EstacaoExpedicao::LeituraEntregue(const QString& texto) {
 
 void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     const QString aparado = textoLido.trimmed();
+    const auto detalhe = detalheDaLeitura(*this, aparado);
     const bool pallet = aparado.startsWith(u'P');
 
     // 3. The box number, and whether the box may be sold yet.
@@ -1100,6 +1111,7 @@ void EstacaoExpedicao::abreLeitorSerial() {}
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
     layouts_.limpa();
     CodBarra = textoLido.trimmed();
+    const auto detalhe = detalheDaLeitura(*this, CodBarra);
     LocalizaParametros(static_cast<int>(CodBarra.size()), QString());
     const bool pallet = !CodBarra.isEmpty() && CodBarra.at(0).toUpper() == u'P';
     controles_["cbLeituraDePallets"].marcado = pallet;

@@ -91,6 +91,8 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const int linha = e.linhaItem();
+    QString detalheNaMensagem;
+    operador_.aoMostrar = [&] { detalheNaMensagem = e.detalheMensagem().texto; };
     EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000900001"); }));
     ASSERT_EQ(operador_.mensagens.size(), 1u);
     EXPECT_EQ(operador_.ultima().texto, "O produto 10999 - CUPIM não Pertence a este Pedido");
@@ -98,7 +100,9 @@ TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     EXPECT_TRUE(operador_.ultima().comoRotulo);
     EXPECT_TRUE(e.leitura().vErro);
     EXPECT_EQ(e.linhaItem(), linha);
-    EXPECT_EQ(e.detalheMensagem().texto, "0000900001");
+    // The details are the refused label's while its message is up, and end with it.
+    EXPECT_EQ(detalheNaMensagem, "0000900001");
+    EXPECT_TRUE(e.detalheMensagem().texto.isEmpty());
     EXPECT_FALSE(conn().inTransaction());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +24,8 @@ R comForm(TF_MensagemExpedicaoNovo& form, const std::function<R()>& uso,
           const std::function<void(TF_MensagemExpedicaoNovo&)>& acao) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == &form && form.isVisible()) {
+        // Up and active: the focus of its first option is set by then.
+        if (QApplication::activeModalWidget() == &form && form.isVisible() && form.isActiveWindow()) {
             poll.stop();
             acao(form);
         }
@@ -152,6 +154,74 @@ TEST(MensagemExpedicao, MensagemCurtaEAltaEBarras) {
         EXPECT_EQ(form.findChild<QLabel*>("BarProdutoCodigo")->width(), 180);
         EXPECT_EQ(form.ID(), 1);
     }
+}
+
+// Every message is shown whole at its size: the text, drawn as its label draws it,
+// fits the label's contents, short ones wrapping like the long ones.
+TEST(MensagemExpedicao, MensagemCabeInteiraNoTamanhoDado) {
+    struct Caso {
+        const char* texto;
+        int tamanho;
+        bool rotulo;
+    };
+    const Caso casos[] = {
+        {"Peso do produto deve ser maior que zero !", 26, false},
+        {"Peso do produto deve ser maior que zero !", 28, false},
+        {"Código de barra inválido !", 28, false},
+        {"É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra !\r"
+         "Chave: 24\rCampo: NUMERO_CAIXA", 19, true},
+        {"Esta etiqueta não pode ser expedida, pois não atingiu o tempo de liberação para venda "
+         "(Bloqueio Produção). Verifique o cadastro de produtos, aba Informações "
+         "Complementares/Produção!", 28, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TF_MensagemExpedicaoNovo form;
+        QRect conteudo, precisa;
+        int altura = 0;
+        comForm<int>(form, [&] {
+            form.MostraMensagemExpedicao(QString::fromUtf8(c.texto), c.tamanho, c.rotulo, false);
+            return 0;
+        }, [&](TF_MensagemExpedicaoNovo& f) {
+            auto* rotulo = f.findChild<QLabel*>(c.rotulo ? "Label14" : "PanelMsgCaption");
+            conteudo = rotulo->contentsRect();
+            const int quebra = rotulo->wordWrap() ? Qt::TextWordWrap : 0;
+            precisa = QFontMetrics(rotulo->font())
+                          .boundingRect(conteudo, quebra | int(rotulo->alignment()), rotulo->text());
+            altura = f.height();
+            f.close();
+        });
+        EXPECT_LE(precisa.width(), conteudo.width());
+        EXPECT_LE(precisa.height(), conteudo.height());
+        EXPECT_GE(altura, c.rotulo ? 250 : 180);
+        EXPECT_EQ(form.width(), 710);
+    }
+}
+
+// The 36-digit code of another producer's label is shown whole in the status bar;
+// the other panels keep their values whole too.
+TEST(MensagemExpedicao, BarraMostraCodigoLongoInteiro) {
+    TF_MensagemExpedicaoNovo form;
+    estacao::BarrasMensagem barras;
+    barras.codigo += "789123456789577018450226121000000099";
+    barras.produto += "30001";
+    barras.peso += "184,500";
+    barras.data += "10/12/2026";
+    form.setBarras(barras);
+    QStringList cortados;
+    comForm<int>(form, [&] {
+        form.MostraMensagemExpedicao("Caixa Estornada", 14, false, false);
+        return 0;
+    }, [&](TF_MensagemExpedicaoNovo& f) {
+        for (const char* nome : {"BarProdutoCodigo", "BarProdutoProduto", "BarProdutoPeso", "BarProdutoData"}) {
+            auto* painel = f.findChild<QLabel*>(nome);
+            if (painel->fontMetrics().horizontalAdvance(painel->text()) > painel->contentsRect().width() ||
+                !f.rect().contains(painel->mapTo(&f, painel->rect().bottomRight())))
+                cortados << nome;
+        }
+        f.close();
+    });
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(", ").toStdString();
 }
 
 TEST(MensagemExpedicao, EnterSoFechaMensagemETroca) {

@@ -58,6 +58,7 @@ private slots:
     void leavingOutOfRangeKeepsTheFocus();
     void label3DStyleSwapsColoursAndSetsDepths_data();
     void label3DStyleSwapsColoursAndSetsDepths();
+    void label3DAutoSizeFollowsTextSetAfterFont();
 
 private:
     int beeps_ = 0;
@@ -281,6 +282,18 @@ void NumEditTest::label3DStyleSwapsColoursAndSetsDepths() {
     QCOMPARE(label.depthShadow(), depthShadow);
     label.setDepthShadow(-3);
     QCOMPARE(label.depthShadow(), 0);
+}
+
+void NumEditTest::label3DAutoSizeFollowsTextSetAfterFont() {
+    // The order a form built in Designer sets them: geometry, font, then the text.
+    TLabel3D label;
+    label.setGeometry(0, 0, 130, 30);
+    QFont font = label.font();
+    font.setPointSize(16);
+    label.setFont(font);
+    label.setText("12.345,678");
+    QCOMPARE(label.size(), label.sizeHint());
+    QVERIFY(label.width() > QFontMetrics(font).horizontalAdvance("12.345,678"));
 }
 
 QTEST_MAIN(NumEditTest)

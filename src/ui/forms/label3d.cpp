@@ -29,7 +29,7 @@ void TLabel3D::setStyle(Style style) {
 }
 
 void TLabel3D::setCaption(const QString& caption) {
-    setText(caption);
+    QLabel::setText(caption);
     adjustToCaption();
 }
 

@@ -11,8 +11,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/forms/enter_key_navigator.h"
+#include "ui/forms/label3d.h"
+#include "ui/station/colunas_grade.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
 #include "ui/station/tf_mensagem_expedicao_novo.h"
@@ -64,7 +68,10 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     setWindowTitle(QStringLiteral("Detalhes da Expedição"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     ui_->setupUi(clientArea());
-    resize(1100, 720);
+    // No production date is shown until a box or the operator gives one.
+    ui_->AdrockDateTimeEdit1->setMinimumDate(QDate(1900, 1, 1));
+    ui_->AdrockDateTimeEdit1->setSpecialValueText(QStringLiteral(" "));
+    ui_->AdrockDateTimeEdit1->setDate(ui_->AdrockDateTimeEdit1->minimumDate());
 
     estacao_->setSoundPlayer(som_.get());
     if (operadorProprio_) {
@@ -78,6 +85,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     }
 
     montaBarra();
+    ajustaTamanho();
     montaGrades();
     ligaEventos();
     montaAtalhos();
@@ -146,7 +154,23 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
     toolBar()->insertAction(separadorSair, sair);
     popupMenu()->removeAction(sair);
     popupMenu()->insertAction(separadorSair, sair);
-    setToolbarButtonSize(QSize(80, 26));
+    // Buttons as wide as their captions: all of them fit a 1280-pixel screen.
+    setToolbarButtonSize(QSize(56, 26));
+}
+
+// The station takes the whole screen; restored, it is wide enough for every tool bar
+// button, within the screen.
+void TF_ExpedicaoNovoDetalhe::ajustaTamanho() {
+    int larguraBarra = 0;
+    for (QAction* a : toolBar()->actions()) {
+        if (QWidget* w = toolBar()->widgetForAction(a))
+            larguraBarra += std::max(w->sizeHint().width(), w->minimumWidth()) +
+                            toolBar()->layout()->spacing();
+    }
+    int largura = std::max(1100, larguraBarra + 16);
+    if (const QScreen* tela = screen()) largura = std::min(largura, tela->availableGeometry().width());
+    resize(largura, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // ---- Grids ------------------------------------------------------------------------------
@@ -246,7 +270,6 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
         return std::nullopt;
     };
 
-    const int larguras[] = {70, 260, 50, 90, 90, 90, 80, 100};
     for (QTableView* grade : {DBGrid2(), DBGrid1(), DBGrid3()}) {
         grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
         grade->verticalHeader()->hide();
@@ -254,9 +277,9 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     DBGrid2()->setModel(pedidos_);
     DBGrid1()->setModel(itens_);
     DBGrid3()->setModel(composicao_);
-    for (int i = 0; i < itens_->columnCount(); ++i) DBGrid1()->setColumnWidth(i, larguras[i]);
-    DBGrid2()->setColumnWidth(3, 260);
-    DBGrid2()->setColumnWidth(4, 180);
+    ajustaColunas(DBGrid2(), {3, 4});  // customer, representative
+    ajustaColunas(DBGrid1(), {1});     // description
+    ajustaColunas(DBGrid3(), {1});
 }
 
 void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
@@ -340,6 +363,8 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.titulo) {
             if (auto* g = qobject_cast<QGroupBox*>(w))
                 g->setTitle(*e.titulo);
+            else if (auto* l3d = qobject_cast<TLabel3D*>(w))
+                l3d->setCaption(*e.titulo);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 b->setText(*e.titulo);
             else if (auto* l = qobject_cast<QLabel*>(w))
@@ -351,7 +376,7 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.data) {
             if (auto* d = qobject_cast<QDateEdit*>(w)) {
                 const QSignalBlocker bloqueio(d);
-                d->setDate(*e.data);
+                d->setDate(e.data->isValid() ? *e.data : d->minimumDate());
             }
         }
     }
@@ -408,7 +433,10 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
         });
     }
     connect(ui_->AdrockDateTimeEdit1, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { estacao_->dataProducaoInformada = d; });
+            [this](const QDate& d) {
+                estacao_->dataProducaoInformada =
+                    d == ui_->AdrockDateTimeEdit1->minimumDate() ? QDate() : d;
+            });
 
     // The label edit: Enter (or leaving it) reads the label; its text is upper case.
     QLineEdit* edit = EditCodBarra();
@@ -516,15 +544,18 @@ bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
 void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
     if (lendo_) return;
     lendo_ = true;
-    const QString textoLido = EditCodBarra()->text();
-    bool terminou = false;
-    executa([&] {
-        estacao_->EditCodBarraExit(textoLido);
-        terminou = true;
-    });
+    QLineEdit* edit = EditCodBarra();
+    const QString textoLido = edit->text();
+    // The label leaves the field as it is read, accepted or refused, so that the next
+    // scan starts on an empty field.
+    edit->clear();
+    executa([&] { estacao_->EditCodBarraExit(textoLido); });
     lendo_ = false;
-    // A refused label stays selected, so that the next reading replaces it.
-    if (!terminou && EditCodBarra()->hasFocus()) EditCodBarra()->selectAll();
+    // Keys that reached the field while the reading ran (its message box open) are
+    // the part of a label the box did not swallow: never the start of the next one.
+    edit->clear();
+    // The typing timer started by this label's first key must not clear the next one.
+    timerLeitorUSB_->stop();
 }
 
 void TF_ExpedicaoNovoDetalhe::B_ManualClick() {

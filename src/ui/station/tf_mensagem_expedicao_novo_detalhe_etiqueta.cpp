@@ -7,6 +7,7 @@
 #include "database/error_guard.h"
 #include "database/query.h"
 #include "station/consultas_estacao.h"
+#include "ui/station/colunas_grade.h"
 #include "ui/forms/query_table_model.h"
 #include "ui_tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
 
@@ -38,6 +39,8 @@ TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta
     caixas_->setConnection(&conn_);
     ui_->DBGridData->setModel(datas_);
     ui_->DBGridEtiqueta->setModel(caixas_);
+    ajustaColunas(ui_->DBGridData);
+    ajustaColunas(ui_->DBGridEtiqueta);
     connect(ui_->DBGridData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { app::guarded([&] { mostraData(atual.row()); }); });
 
