@@ -5,8 +5,10 @@
  *
  * Every entry point returns 0 on success and non-zero on failure; none lets an error
  * cross into the host. A call out of that order (the desk before DBSync, anything
- * after LibExit) fails and changes nothing. The first argument position of DBSync and
- * Ex_F_ExpedicaoNovo and the third of DBSync are the host's and are ignored. */
+ * after LibExit) fails and changes nothing; so do DBSync and LibExit while a modal
+ * window is open, whose handlers still use the session. The first argument position
+ * of DBSync and Ex_F_ExpedicaoNovo and the third of DBSync are the host's and are
+ * ignored. */
 #ifndef EXPEDICAO_MODULE_EXPORTS_H
 #define EXPEDICAO_MODULE_EXPORTS_H
 
