@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -200,6 +202,15 @@ TEST(InconsistencyReport, EveryPageHasTheColumnLabelsAndTheFooter) {
         }
     }
     EXPECT_EQ(lines, 30) << "every inconsistency printed once";
+
+    // Painted, each laid-out page is a page of the document.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        paintReportPages(writer, pages);
+    }
+    EXPECT_EQ(pdf.data().count("/Type /Page\n"), 3);
 
     report.rows.clear();
     const QList<ReportPage> empty = layoutInconsistencyReport(report, QSizeF(800, 200), 10);
