@@ -13,12 +13,9 @@
 #include <string>
 
 #include "host_options.h"
+#include "module_exports.h"
 
 namespace {
-
-using DBSyncFn = int (*)(void*, void*, void*);
-using OpenDeskFn = int (*)(void*, unsigned char);
-using LibExitFn = int (*)();
 
 std::filesystem::path executableDir() {
     char buf[PATH_MAX];
@@ -106,9 +103,9 @@ int main(int argc, char** argv) {
         PQfinish(conn);
         return 4;
     }
-    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(module, "DBSync"));
-    auto openDesk = reinterpret_cast<OpenDeskFn>(dlsym(module, "Ex_F_ExpedicaoNovo"));
-    auto libExit = reinterpret_cast<LibExitFn>(dlsym(module, "LibExit"));
+    auto dbSync = reinterpret_cast<DBSyncFunction>(dlsym(module, "DBSync"));
+    auto openDesk = reinterpret_cast<Ex_F_ExpedicaoNovoFunction>(dlsym(module, "Ex_F_ExpedicaoNovo"));
+    auto libExit = reinterpret_cast<LibExitFunction>(dlsym(module, "LibExit"));
     if (!dbSync || !openDesk || !libExit) {
         std::fprintf(stderr, "expedicao-host: o módulo %s não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit\n",
                      path.c_str());

@@ -101,7 +101,7 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         const char* hint;
     };
     const Botao botoes[] = {
-        {"B_Sair", "&Sair", "&Salir", "Fechar a janela"},
+        {"B_Sair", "&Sair", "&Sair", "Fechar a janela"},
         {"b_contar", "&Detalhes", "Detalhes", "Detalhes da Expedição"},
         {"b_imprimir", "&Imprimir", "Imprimir", "Imprime Relatório Expedição"},
         {"B_EncerrarRomaneio", "Encerrar &Romaneio", "Encerrar Romaneio",

@@ -4,7 +4,11 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "database/connection.h"
 #include "module/data_module.h"
@@ -12,6 +16,8 @@
 #include "module/shipping_module.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
+#include "database/error_guard.h"
+#include "ui/desk/tf_expedicao_novo.h"
 #include "ui/error/tf_erro.h"
 #include "ui/search/search_forms.h"
 
@@ -37,6 +43,33 @@ protected:
         for (const auto& [name, value] : rows)
             conn->exec("insert into quira.quira_session (name, n_value, c_value) values (:n, :o, :v)",
                        {{"n", name}, {"o", ++n}, {"v", value}});
+    }
+
+    // Runs `action`; each window shown modally meanwhile is recorded ("name: title"),
+    // handed to `whileShown` and closed.
+    QStringList runClosingModalWindows(const std::function<void()>& action,
+                                       const std::function<void(QWidget*)>& whileShown = {}) {
+        QStringList shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                QString text = w->objectName() + QStringLiteral(": ");
+                if (auto* box = qobject_cast<QMessageBox*>(w)) text += box->text();
+                else text += w->windowTitle();
+                shown << text;
+                if (whileShown) whileShown(w);
+                w->close();
+            }
+        });
+        poll.start(20);
+        action();
+        return shown;
+    }
+    int deskWindows() const {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("F_ExpedicaoNovo")) ++n;
+        return n;
     }
 
     TestDatabase database_;
@@ -87,20 +120,101 @@ TEST_F(ModuleLifecycle, ModalDeskRefusedWhenClocksDisagree) {
 
 TEST_F(ModuleLifecycle, ModalDeskOpensWhenClocksAgree) {
     module().dbSync(host_);
-    QStringList shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown << w->objectName() + QStringLiteral(": ") + w->windowTitle();
-            w->close();
-        }
-    });
-    poll.start(20);
     module().workstationClock = [] { return QDateTime::currentDateTime(); };
-    module().openDesk(true);
+    const QStringList shown = runClosingModalWindows([&] { module().openDesk(true); });
     EXPECT_EQ(shown, QStringList{"F_ExpedicaoNovo: Expedição"});
     EXPECT_TRUE(operator_.shown.empty()) << operator_.texts().join('\n').toStdString();
     EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+}
+
+TEST_F(ModuleLifecycle, ModalDeskIsFreedWhenTheServerClockFails) {
+    module().dbSync(host_);
+    // The host left a failed transaction open: reading the server clock fails.
+    PQclear(PQexec(host_, "begin"));
+    PQclear(PQexec(host_, "select 1/0"));
+    const int before = deskWindows();
+    EXPECT_THROW(module().openDesk(true), std::exception);
+    PQclear(PQexec(host_, "rollback"));
+    EXPECT_EQ(deskWindows(), before);
+    EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+}
+
+// A modeless desk uses the module's session; handing a new session over or releasing
+// the module closes it first, so nothing is left working on a freed session.
+TEST_F(ModuleLifecycle, OpenModelessDeskIsClosedBeforeItsSessionGoes) {
+    struct Case {
+        const char* entry;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"DBSync", [this] { module().dbSync(host_); }},
+        {"LibExit", [this] { module().libExit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        module().load();
+        module().dbSync(host_);
+        module().openDesk(false);
+        QPointer<TF_ExpedicaoNovo> desk = globals().F_ExpedicaoNovo;
+        ASSERT_TRUE(desk && desk->isVisible());
+
+        c.call();
+        // Were the desk still there, this would run on the freed session.
+        if (desk) desk->session().main().scalar("select 1");
+        EXPECT_TRUE(desk.isNull());
+        EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+    }
+    // After the second hand-over a new desk works on the new session.
+    module().load();
+    module().dbSync(host_);
+    module().dbSync(host_);
+    module().openDesk(false);
+    ASSERT_NE(globals().F_ExpedicaoNovo, nullptr);
+    EXPECT_EQ(globals().F_ExpedicaoNovo->session().main().scalar("select 1").toInt(), 1);
+}
+
+TEST_F(ModuleLifecycle, SessionStaysWhileAModalDeskIsOpen) {
+    module().dbSync(host_);
+    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+    int refused = 0;
+    runClosingModalWindows([&] { module().openDesk(true); }, [&](QWidget*) {
+        for (const auto& call : {std::function<void()>([&] { module().dbSync(host_); }),
+                                 std::function<void()>([&] { module().libExit(); })}) {
+            try {
+                call();
+            } catch (const std::logic_error&) {
+                ++refused;
+            }
+        }
+    });
+    EXPECT_EQ(refused, 2);
+    EXPECT_TRUE(module().isSynchronised());
+    EXPECT_NE(globals().DataModule_Library, nullptr);
+}
+
+TEST_F(ModuleLifecycle, CallsOutOfOrderFailAndChangeNothing) {
+    // Before the host hands its session over there is no desk.
+    EXPECT_THROW(module().openDesk(false), std::logic_error);
+    EXPECT_THROW(module().openDesk(true), std::logic_error);
+    EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
+    EXPECT_EQ(deskWindows(), 0);
+
+    module().dbSync(host_);
+    module().libExit();
+    for (const auto& call : {std::function<void()>([&] { module().dbSync(host_); }),
+                             std::function<void()>([&] { module().openDesk(false); }),
+                             std::function<void()>([&] { module().openDesk(true); }),
+                             std::function<void()>([&] { module().libExit(); })}) {
+        EXPECT_THROW(call(), std::logic_error);
+    }
+    EXPECT_EQ(globals().DataModule_Library, nullptr);
+    EXPECT_EQ(globals().F_Erro, nullptr);
+}
+
+TEST_F(ModuleLifecycle, ErrorBeforeTheHandOverIsShown) {
+    const QStringList shown = runClosingModalWindows(
+        [] { app::guarded([] { throw std::runtime_error("falha antes da sessão"); }); });
+    EXPECT_EQ(shown, QStringList{"MensagemErro: falha antes da sessão"});
 }
 
 TEST_F(ModuleLifecycle, LibExitClearsEachReferenceBeforeFreeingIt) {

@@ -1,6 +1,9 @@
 #include "session_routines.h"
 
+#include <optional>
+
 #include "database/connection.h"
+#include "database/transaction.h"
 
 namespace rotinas {
 
@@ -31,12 +34,19 @@ QString NomeEmpresa(db::Connection& conn, double codigoEmpresa) {
 }
 
 QByteArray LogotipoEmpresa(db::Connection& conn) {
+    // Never fails, and never spoils the caller's open transaction: inside one, the
+    // read runs in a savepoint that a failure rolls back to.
+    if (conn.transactionFailed()) return {};
     try {
-        return conn
+        std::optional<db::Transaction> savepoint;
+        if (conn.inTransaction()) savepoint.emplace(conn);
+        QByteArray logo = conn
             .scalar(
                 "select /*PRG #7842*/ logotipo from quira_fis.empresa"
                 "\n where codigo_empresa = pkg_quira.get_empresa()")
             .toBytes();
+        if (savepoint) savepoint->commit();
+        return logo;
     } catch (const std::exception&) {
         return {};
     }

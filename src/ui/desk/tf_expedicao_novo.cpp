@@ -59,6 +59,8 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& inter
 TF_ExpedicaoNovo::~TF_ExpedicaoNovo() = default;
 
 void TF_ExpedicaoNovo::montaBarra() {
+    // The desk's texts are Portuguese, the pop-up entry of "&Sair" included.
+    B_Sair()->setText(QStringLiteral("&Sair"));
     B_Sair()->setToolTip(QStringLiteral("Fechar a janela"));
 
     QAction* separadorSair = addToolbarSeparator();

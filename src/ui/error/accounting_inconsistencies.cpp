@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
+#include <QFontMetricsF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableView>
@@ -67,30 +67,25 @@ bool TF_ProcessarContabilizacaoInconsistencia::reopen() {
     return model_->rowCount() > 0;
 }
 
+InconsistencyReport TF_ProcessarContabilizacaoInconsistencia::reportContents() const {
+    InconsistencyReport report{sEmpresaContabil, sPeriodoContabil, QDateTime::currentDateTime(), {}};
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < model_->columnCount(); ++col)
+            cells << model_->data(model_->index(row, col)).toString();
+        report.rows.append(cells);
+    }
+    return report;
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    QPainter painter(&printer);
-    const int line = painter.fontMetrics().height() * 3 / 2;
-    int y = line;
-    painter.drawText(0, y, QStringLiteral("Relação Inconsistências Contabilização"));
-    y += line;
-    painter.drawText(0, y, QStringLiteral("Empresa: ") + sEmpresaContabil);
-    painter.drawText(printer.width() / 2, y, QStringLiteral("Período: ") + sPeriodoContabil);
-    y += line * 2;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        QStringList cells;
-        for (int col = 0; col < model_->columnCount(); ++col)
-            cells << model_->data(model_->index(row, col)).toString();
-        painter.drawText(0, y, cells.join(QStringLiteral("  ")));
-        y += line;
-        if (y > printer.height() - line) {
-            printer.newPage();
-            y = line;
-        }
-    }
+    const qreal line = QFontMetricsF(font(), &printer).height() * 1.5;
+    paintReportPages(printer, layoutInconsistencyReport(
+                                  reportContents(), printer.pageRect(QPrinter::DevicePixel).size(), line));
 }
 
 void showAccountingInconsistencies(db::Connection& conn) {

@@ -36,6 +36,10 @@ public:
     void Copiarinformaestcnicas1Click();
 
 private:
+    // Records, lists and clears the pending accounting inconsistencies; a failure of
+    // any step is shown with the accounting error, and the clearing runs regardless.
+    void processAccountingError(db::Session& s, const QString& message);
+
     std::unique_ptr<Ui::TF_Erro> ui_;
     QMenu* popup_ = nullptr;
 };

@@ -87,12 +87,21 @@ TEST_F(RoutinesTest, CurrentCompanyNameAndLogo) {
     EXPECT_EQ(NomeEmpresa(conn(), 99), "");
 }
 
-TEST_F(RoutinesTest, LogoFailureGivesNoImage) {
+TEST_F(RoutinesTest, LogoFailureGivesNoImageAndKeepsTheCallersTransaction) {
     conn().exec("select pkg_quira.set_empresa(1)");
     conn().exec("alter table quira_fis.empresa rename column logotipo to logo_antigo");
-    const QByteArray logo = LogotipoEmpresa(conn());
+    EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
+    {
+        db::Transaction t(conn());
+        conn().exec("insert into quira.quira_session (name, n_value, c_value) values ('LOGO', 1, 'x')");
+        EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
+        EXPECT_FALSE(conn().transactionFailed());
+        t.commit();
+    }
     conn().exec("alter table quira_fis.empresa rename column logo_antigo to logotipo");
-    EXPECT_TRUE(logo.isEmpty());
+    EXPECT_EQ(count("select count(*) from quira.quira_session where name = 'LOGO'"), 1);
+    db::Transaction t(conn());
+    EXPECT_EQ(LogotipoEmpresa(conn()), QByteArray("\x89PNG\r\n\x1a\n")) << "read inside a transaction";
 }
 
 TEST_F(RoutinesTest, ServerClockMovesInsideATransaction) {
