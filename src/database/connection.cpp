@@ -214,6 +214,15 @@ void Connection::setLockTimeout(std::chrono::milliseconds timeout) {
 
 bool Connection::isBroken() const { return PQstatus(conn_) == CONNECTION_BAD; }
 
+bool Connection::reopen() {
+    if (!owns_ || !isBroken() || depth_ != 0) return false;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw ConnectionLost(kMsgConexaoPerdidaRefeita, "08001", trimmedError(conn_));
+    prepareSession();
+    return true;
+}
+
 void Connection::beginTransaction() {
     // One round trip: the lock timeout holds for this transaction only, so the host's
     // session is left as it was when the transaction ends.

@@ -61,6 +61,11 @@ public:
     pg_conn* handle() const { return conn_; }
     // The server connection is gone; every statement fails until it is opened again.
     bool isBroken() const;
+    // Opens a connection of the module's own again, with the same parameters, in this
+    // same object (references to it stay good). False when it is not the module's own,
+    // not broken, or a transaction guard is still open on it; throws ConnectionLost when
+    // the server cannot be reached.
+    bool reopen();
     // Longest wait for a row lock in the module's transactions (SET LOCAL at their
     // start) and, on the module's own connections, in every statement. A statement
     // that waits longer fails with LockTimeout.

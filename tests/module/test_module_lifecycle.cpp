@@ -195,14 +195,16 @@ TEST(DataModule, ConnectingByItselfTheLoginKeepsItsIdentityAndRestrictions) {
 }
 
 // The module's own connection comes back after the server dropped it: the next
-// action reconnects and takes the role and the company again.
+// action reconnects, in the same object the screens hold, and takes the role and the
+// company again.
 TEST(DataModule, OwnConnectionIsOpenedAgainAfterItWasLost) {
     TestDatabase database(TestDatabase::Template::Demo);
     auto admin = database.connect();
     TDataModule_Library dm;
     dm.Database1.setOwnConnectionInfo(database.conninfo("expedicao"));
     dm.Database1.setParams({"DEFAULT COMPANY=2"});
-    const auto pid = dm.Database1.connection().scalar("select pg_backend_pid()").toInt();
+    db::Connection* screensKeep = &dm.Database1.connection();
+    const auto pid = screensKeep->scalar("select pg_backend_pid()").toInt();
     admin->exec("select pg_terminate_backend(:pid::int)", {{"pid", pid}});
     try {
         dm.Database1.connection().exec("select 1");
@@ -211,6 +213,7 @@ TEST(DataModule, OwnConnectionIsOpenedAgainAfterItWasLost) {
         EXPECT_STREQ(e.what(), db::kMsgConexaoPerdidaRefeita);
     }
     db::Connection& again = dm.Database1.connection();
+    EXPECT_EQ(&again, screensKeep);  // opened again in place: references stay good
     EXPECT_NE(again.scalar("select pg_backend_pid()").toInt(), pid);
     EXPECT_EQ(again.scalar("select current_user").toString(), "quira_user");
     EXPECT_EQ(again.scalar("select pkg_quira.get_empresa()").toInt(), 2);
