@@ -5,6 +5,9 @@
 namespace app {
 
 QString translateErrorMessage(db::Session& session, const QString& rawMessage) {
+    // Without a server there is nobody to ask; a lost connection's own text is already
+    // the operator's.
+    if (session.main().isBroken()) return rawMessage;
     db::Connection& conn =
         session.main().transactionFailed() ? session.side() : session.main();
     return conn

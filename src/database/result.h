@@ -5,6 +5,10 @@
 
 #include "value.h"
 
+namespace db {
+class SessionFormat;
+}
+
 struct pg_result;
 
 namespace db {
@@ -15,7 +19,8 @@ namespace db {
 class Result {
 public:
     Result() = default;
-    explicit Result(pg_result* raw);
+    // Texts and dates are read in the session's formats; without one, UTF-8 and ISO.
+    explicit Result(pg_result* raw, std::shared_ptr<const SessionFormat> format = nullptr);
 
     int rowCount() const;
     int columnCount() const;
@@ -33,7 +38,10 @@ public:
     Value scalar() const;
 
 private:
+    const SessionFormat& format() const;
+
     std::shared_ptr<pg_result> res_;
+    std::shared_ptr<const SessionFormat> format_;
 };
 
 }  // namespace db

@@ -7,7 +7,7 @@ namespace db {
 
 Transaction::Transaction(Connection& conn) : conn_(conn) {
     if (conn_.depth_ == 0 && !conn_.inTransaction()) {
-        conn_.exec("BEGIN");
+        conn_.beginTransaction();
     } else {
         savepoint_ = "sp_expedicao_" + std::to_string(conn_.depth_ + 1);
         conn_.exec("SAVEPOINT " + savepoint_);

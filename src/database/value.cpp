@@ -57,11 +57,24 @@ std::int64_t Value::toInt(std::int64_t fallback) const {
             double d;
             if (kind() == Kind::Float) {
                 d = std::get<double>(v_);
-            } else if (!parseDouble(toString(), d)) {
-                return fallback;
+            } else {
+                // Whole numbers read exactly, up to the last 64-bit value.
+                const QString text = toString().trimmed();
+                const QByteArray latin = text.toLatin1();
+                const char* b = latin.constData();
+                const char* e = b + latin.size();
+                if (b != e && *b == '+') ++b;
+                std::int64_t whole = 0;
+                auto [ptr, ec] = std::from_chars(b, e, whole);
+                if (ptr != b && ec == std::errc() && ptr == e) return whole;
+                if (!parseDouble(text, d)) return fallback;
             }
-            if (!std::isfinite(d)) return fallback;
-            return static_cast<std::int64_t>(std::llround(d));
+            // Rounded values outside [-2^63, 2^63) have no 64-bit form.
+            const double rounded = std::round(d);
+            if (!std::isfinite(rounded) || rounded < -9223372036854775808.0 ||
+                rounded >= 9223372036854775808.0)
+                return fallback;
+            return static_cast<std::int64_t>(rounded);
         }
         default: return fallback;
     }

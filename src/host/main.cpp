@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "host_options.h"
@@ -79,7 +81,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    PGconn* conn = PQconnectdb(options.conninfo.c_str());
+    std::string password = options.passwordFromStdin ? readPasswordLine(std::cin) : std::string();
+    const char* keys[] = {"dbname", "password", nullptr};
+    const char* values[] = {options.conninfo.c_str(), password.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    std::fill(password.begin(), password.end(), '\0');
     if (PQstatus(conn) != CONNECTION_OK) {
         std::fprintf(stderr, "expedicao-host: não foi possível conectar ao banco de dados: %s",
                      PQerrorMessage(conn));

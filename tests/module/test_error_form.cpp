@@ -87,6 +87,17 @@ TEST_F(ErrorForm, TranslatesWhileTheMainTransactionHasFailed) {
     EXPECT_EQ(seen, QStringList{"F_Erro: Divisão por zero."});
 }
 
+// Without a server nothing can translate: the operator reads what happened and what to
+// do, never libpq's text.
+TEST_F(ErrorForm, LostConnectionIsShownInTheOperatorsLanguage) {
+    db::Connection& conn = session_->main();
+    const auto pid = conn.scalar("select pg_backend_pid()").toInt();
+    database_.connect()->exec("select pg_terminate_backend(:pid::int)", {{"pid", pid}});
+    const QStringList seen = runAndCollectWindows([&] { conn.exec("select 1"); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("F_Erro: ") +
+                                QString::fromUtf8(db::kMsgConexaoPerdidaRefeita)});
+}
+
 TEST_F(ErrorForm, AccountingErrorWithoutInconsistenciesShowsNoWindow) {
     const QStringList seen = runAndCollectWindows(
         [] { throw db::DatabaseError("ORA-20001: CTB_ONLINE falha na contabilização"); });

@@ -11,6 +11,9 @@
 #include <stdexcept>
 
 #include "database/connection.h"
+#include "database/errors.h"
+#include "database/routines/label_reading_log.h"
+#include "database/routines/session_routines.h"
 #include "module/data_module.h"
 #include "module/module_globals.h"
 #include "module/shipping_module.h"
@@ -253,6 +256,81 @@ TEST(DataModule, ConnectingByItselfTakesTheRoleAndTheDefaultCompany) {
         EXPECT_EQ(conn.scalar("select session_user").toString(), "expedicao");
         EXPECT_EQ(conn.scalar("select pkg_quira.get_empresa()").toInt(), c.company);
     }
+}
+
+// Who the user is: after the module takes the application role the checks and the
+// rows it writes still see the person who logged in, so the read-only account keeps
+// its restrictions and the log names the operator.
+TEST(DataModule, ConnectingByItselfTheLoginKeepsItsIdentityAndRestrictions) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    auto admin = database.connect();
+    struct Case {
+        const char* login;
+        int seesCompany2;
+        int denied;  // get_no_insert, get_no_update, get_no_delete
+        bool writes;
+    };
+    for (const Case& c : {Case{"expedicao", 1, 0, true}, Case{"consulta", 0, 1, false}}) {
+        SCOPED_TRACE(c.login);
+        TDataModule_Library dm;
+        dm.Database1.setOwnConnectionInfo(database.conninfo(c.login));
+        db::Connection& conn = dm.Database1.connection();
+        EXPECT_EQ(rotinas::UsuarioBanco(conn), c.login);
+        EXPECT_EQ(rotinas::CodigoUsuarioBanco(conn),
+                  admin->scalar("select oid::bigint from pg_roles where rolname = :r", {{"r", c.login}})
+                      .toInt());
+        EXPECT_EQ(conn.scalar("select quira.permissao_empresa(1)").toInt(), 1);
+        EXPECT_EQ(conn.scalar("select quira.permissao_empresa(2)").toInt(), c.seesCompany2);
+        const db::Result denied = conn.exec(
+            "select pkg_quira.get_no_insert(), pkg_quira.get_no_update(), pkg_quira.get_no_delete()");
+        for (int column = 0; column < 3; ++column) EXPECT_EQ(denied.value(0, column).toInt(), c.denied);
+        EXPECT_NO_THROW(rotinas::LeParametrosSessao(conn));
+
+        auto log = conn.openSibling();
+        auto writeLog = [&] {
+            rotinas::RegistraLogLeituraEtiqueta(*log, "1", "0000100001", "DOCA",
+                                                rotinas::TLogEtiquetaProcesso::EXPEDICAO);
+        };
+        if (c.writes) {
+            writeLog();
+            EXPECT_EQ(admin->scalar("select max(usuario) from quira.log_leitura_etiqueta").toString(),
+                      c.login);
+            EXPECT_NO_THROW(conn.scalar("select edoc_senha from quira_nfe.parametros"));
+        } else {
+            EXPECT_THROW(writeLog(), db::DatabaseError);
+            EXPECT_THROW(conn.exec("update quira_fis.empresa set razao_social = 'X'"),
+                         db::DatabaseError);
+            // The gateway's address is readable, its password is not.
+            EXPECT_NO_THROW(conn.scalar("select edoc_host from quira_nfe.parametros"));
+            EXPECT_THROW(conn.scalar("select edoc_senha from quira_nfe.parametros"),
+                         db::DatabaseError);
+        }
+    }
+}
+
+// The module's own connection comes back after the server dropped it: the next
+// action reconnects, in the same object the screens hold, and takes the role and the
+// company again.
+TEST(DataModule, OwnConnectionIsOpenedAgainAfterItWasLost) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    auto admin = database.connect();
+    TDataModule_Library dm;
+    dm.Database1.setOwnConnectionInfo(database.conninfo("expedicao"));
+    dm.Database1.setParams({"DEFAULT COMPANY=2"});
+    db::Connection* screensKeep = &dm.Database1.connection();
+    const auto pid = screensKeep->scalar("select pg_backend_pid()").toInt();
+    admin->exec("select pg_terminate_backend(:pid::int)", {{"pid", pid}});
+    try {
+        dm.Database1.connection().exec("select 1");
+        FAIL() << "no error";
+    } catch (const db::ConnectionLost& e) {
+        EXPECT_STREQ(e.what(), db::kMsgConexaoPerdidaRefeita);
+    }
+    db::Connection& again = dm.Database1.connection();
+    EXPECT_EQ(&again, screensKeep);  // opened again in place: references stay good
+    EXPECT_NE(again.scalar("select pg_backend_pid()").toInt(), pid);
+    EXPECT_EQ(again.scalar("select current_user").toString(), "quira_user");
+    EXPECT_EQ(again.scalar("select pkg_quira.get_empresa()").toInt(), 2);
 }
 
 }  // namespace

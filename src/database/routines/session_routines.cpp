@@ -7,14 +7,16 @@
 
 namespace rotinas {
 
+// The person who logged in: session_user, which a SET ROLE to the application's group
+// role leaves as it is (current_user would name the group).
 QString UsuarioBanco(db::Connection& conn) {
-    return conn.scalar(R"(select /*PRG #7842*/ current_user as "USER")").toString();
+    return conn.scalar(R"(select /*PRG #7842*/ session_user as "USER")").toString();
 }
 
 std::int64_t CodigoUsuarioBanco(db::Connection& conn) {
     return conn
         .scalar(R"(select /*PRG #7842*/ oid::bigint as "CODIGO_USER")"
-                "\n  from pg_roles where rolname = current_user")
+                "\n  from pg_roles where rolname = session_user")
         .toInt();
 }
 

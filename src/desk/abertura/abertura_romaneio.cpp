@@ -235,7 +235,7 @@ bool AberturaRomaneio::registraInicioCarregamento(const db::Value& sequencialRom
     const db::Result inserido = conn_.exec(
         " INSERT /*PRG #7842*/ INTO QUIRA_VEN.ROMANEIO_LOG\n"
         "        (SEQUENCIAL_ROMANEIO, DATA_INICIO, USUARIO_INICIO)\n"
-        " VALUES (:SEQUENCIAL_ROMANEIO, statement_timestamp()::timestamp, current_user)\n"
+        " VALUES (:SEQUENCIAL_ROMANEIO, statement_timestamp()::timestamp, session_user)\n"
         " ON CONFLICT DO NOTHING",
         {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
     return inserido.affectedRows() == 1;
