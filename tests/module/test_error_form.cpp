@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/errors.h"
 #include "database/transaction.h"
 #include "support/test_database.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "database/connection.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/transaction.h"
 #include "sql_identifier.h"
 

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
-#include "database/error_translation.h"
+#include "app/error_translation.h"
 #include "ui_tf_erro.h"
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TF_Erro>()) {
