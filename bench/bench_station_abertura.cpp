@@ -21,7 +21,7 @@
 
 #include "banco_bench.h"
 #include "database/connection.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/session.h"
 #include "station/estacao_expedicao.h"
 

@@ -312,6 +312,13 @@ Value Connection::scalar(std::string_view sql, const Params& params) {
     return exec(sql, params).scalar();
 }
 
+void Connection::runScript(std::string_view sql) {
+    PGresult* res = PQexec(conn_, std::string(sql).c_str());
+    ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
+    PQclear(res);
+}
+
 void Connection::raise(pg_result* res) {
     static const SessionFormat utf8Iso;
     const SessionFormat& format = format_ ? *format_ : utf8Iso;

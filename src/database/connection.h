@@ -82,6 +82,10 @@ public:
     // Same server and database, another user and password (proves a login).
     std::unique_ptr<Connection> openAs(const std::string& user, const std::string& password) const;
     std::string serverParameter(const char* name) const;
+    // Runs a text of several statements without parameters (schema scripts, fixtures of
+    // tests and benchmarks) in one round trip; without BEGIN/COMMIT of its own the text
+    // is one implicit transaction. Throws the typed error of the statement that failed.
+    void runScript(std::string_view sql);
 
     // Nesting depth of open Transaction guards; used for savepoint names.
     int transactionDepth() const { return depth_; }

@@ -116,4 +116,15 @@ Value Result::scalar() const {
     return value(0, 0);
 }
 
+Value Result::first(std::string_view column) const {
+    if (rowCount() == 0) return {};
+    return value(0, column);
+}
+
+QHash<QString, Value> Result::row(int row) const {
+    QHash<QString, Value> campos;
+    for (int c = 0; c < columnCount(); ++c) campos.insert(columnName(c).toUpper(), value(row, c));
+    return campos;
+}
+
 }  // namespace db

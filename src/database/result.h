@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <memory>
 #include <string_view>
 
@@ -36,6 +37,10 @@ public:
     Value value(int row, std::string_view column) const;
     // First column of the first row, null when there is no row.
     Value scalar() const;
+    // The named column of the first row, null when there is no row.
+    Value first(std::string_view column) const;
+    // One row as column name (upper case, as the host names columns) to value.
+    QHash<QString, Value> row(int row) const;
 
 private:
     const SessionFormat& format() const;

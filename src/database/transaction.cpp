@@ -15,6 +15,17 @@ Transaction::Transaction(Connection& conn) : conn_(conn) {
     ++conn_.depth_;
 }
 
+// A transaction is neither copied nor moved: both build the optional in place.
+std::optional<Transaction> Transaction::unlessOpen(Connection& conn) {
+    return conn.inTransaction() ? std::optional<Transaction>()
+                                : std::optional<Transaction>(std::in_place, conn);
+}
+
+std::optional<Transaction> Transaction::savepointIfOpen(Connection& conn) {
+    return conn.inTransaction() ? std::optional<Transaction>(std::in_place, conn)
+                                : std::optional<Transaction>();
+}
+
 Transaction::~Transaction() {
     if (!active_) return;
     try {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/terminal_name.h"

@@ -9,7 +9,7 @@
 
 #include "clock_check.h"
 #include "data_module.h"
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/routines/session_routines.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui/desk/estacao_modal.h"

@@ -5,7 +5,7 @@
 
 #include "database/connection.h"
 #include "database/errors.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/label_reading_log.h"
 #include "database/routines/session_routines.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 
 namespace estacao {
 

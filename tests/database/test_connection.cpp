@@ -131,6 +131,49 @@ TEST_F(ConnectionTest, SavepointRollsBackInsideAKeptTransaction) {
               "kept,after");
 }
 
+TEST_F(ConnectionTest, NamedTransactionsJoinOrKeepApartFromTheOpenOne) {
+    // Outside a transaction: unlessOpen begins one, savepointIfOpen leaves autocommit.
+    EXPECT_FALSE(db::Transaction::savepointIfOpen(*conn_).has_value());
+    {
+        auto own = db::Transaction::unlessOpen(*conn_);
+        ASSERT_TRUE(own.has_value());
+        EXPECT_FALSE(own->isSavepoint());
+        conn_->exec("insert into t_items values (1, 'own')");
+        own->commit();
+    }
+    // Inside one: unlessOpen joins it (nothing of its own), savepointIfOpen keeps a
+    // failure apart and the outer transaction goes on.
+    db::Transaction outer(*conn_);
+    EXPECT_FALSE(db::Transaction::unlessOpen(*conn_).has_value());
+    {
+        auto savepoint = db::Transaction::savepointIfOpen(*conn_);
+        ASSERT_TRUE(savepoint.has_value());
+        EXPECT_TRUE(savepoint->isSavepoint());
+        EXPECT_THROW(conn_->exec("insert into t_items values (1, 'dup')"), db::UniqueViolation);
+    }
+    conn_->exec("insert into t_items values (2, 'outer')");
+    outer.commit();
+    EXPECT_EQ(conn_->scalar("select string_agg(name, ',' order by id) from t_items").toString(),
+              "own,outer");
+}
+
+TEST_F(ConnectionTest, ScriptRunsSeveralStatementsAndReportsItsTypedError) {
+    conn_->runScript(
+        "insert into t_items values (1, 'a'); insert into t_items values (2, 'b');"
+        "update t_items set name = upper(name)");
+    const db::Result r = conn_->exec("select id, name from t_items order by id");
+    EXPECT_EQ(r.first("NAME").toString(), "A");
+    const auto row = r.row(1);
+    EXPECT_EQ(row.value("ID").toInt(), 2);
+    EXPECT_EQ(row.value("NAME").toString(), "B");
+    EXPECT_TRUE(conn_->exec("select name from t_items where id = 0").first("name").isNull());
+    // One implicit transaction: the failing statement takes the whole text back.
+    EXPECT_THROW(conn_->runScript("insert into t_items values (3, 'c');"
+                                  "insert into t_items values (1, 'dup')"),
+                 db::UniqueViolation);
+    EXPECT_EQ(count(*conn_), 2);
+}
+
 TEST_F(ConnectionTest, CommitOfAFailedTransactionIsReportedNotSilent) {
     db::Transaction tx(*conn_);
     conn_->exec("insert into t_items values (1, 'a')");

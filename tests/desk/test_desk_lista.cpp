@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/consultas_mesa.h"
 #include "desk/mesa_expedicao.h"
 #include "planta_teste.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "database/connection.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "https_test_server.h"
 #include "integrations/consulta_cliente_sefaz.h"
 #include "integrations/http_client.h"

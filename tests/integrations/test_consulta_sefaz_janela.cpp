@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "database/connection.h"
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "https_test_server.h"
 #include "integrations/cadastro_sefaz.h"
 #include "integrations/http_client.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/errors.h"
 #include "database/transaction.h"
 #include "support/test_database.h"

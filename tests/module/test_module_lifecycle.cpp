@@ -19,7 +19,7 @@
 #include "module/shipping_module.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/error/tf_erro.h"
 #include "ui/search/search_forms.h"

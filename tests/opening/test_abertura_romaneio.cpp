@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "desk/abertura/pesagem_placa.h"
 #include "desk/mesa_expedicao.h"

@@ -3,7 +3,7 @@
 // for boxes in stock and labels of other producers.
 #include <gtest/gtest.h>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "devices/sinal_erro.h"
 #include "planta_estacao.h"
 #include "station/consultas_estacao.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/errors.h"
 #include "ui/forms/consult_form5.h"
 #include "ui/forms/query_table_model.h"

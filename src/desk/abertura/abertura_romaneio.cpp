@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "database/connection.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/query.h"
 #include "database/routines/config_lookup.h"
 #include "desk/abertura/pesagem_placa.h"

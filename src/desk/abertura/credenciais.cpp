@@ -7,7 +7,7 @@
 
 #include "database/connection.h"
 #include "database/errors.h"
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/routines/session_routines.h"
 
 namespace desk {

@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "ui/desk/modelo_romaneios.h"
 #include "ui/dialogs/abertura_janela.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 
 // The plain error display: a message box with the error's own text. It shows what the
 // error form cannot: errors before the host hands its session over, and failures of

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QStyle>
 
-#include "database/error_translation.h"
+#include "app/error_translation.h"
 #include "plain_error_box.h"
 #include "ui_tf_erro.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/session.h"
 
 namespace Ui {

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/single_line_paste.h"
 #include "ui_toolbar_form.h"

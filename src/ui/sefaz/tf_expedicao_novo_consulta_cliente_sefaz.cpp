@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "integrations/http_client.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui_tf_expedicao_novo_consulta_cliente_sefaz.h"

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/forms/enter_key_navigator.h"

@@ -4,7 +4,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/query.h"
 #include "station/consultas_estacao.h"
 #include "ui/station/colunas_grade.h"

@@ -18,21 +18,11 @@ namespace {
 
 using namespace rotinas;
 
-// Runs a script of several statements (fixtures), which a parameterised statement
-// cannot carry.
-void runScript(db::Connection& conn, const char* sql) {
-    PGresult* res = PQexec(conn.handle(), sql);
-    const std::string error =
-        PQresultStatus(res) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(res);
-    PQclear(res);
-    if (!error.empty()) throw std::runtime_error(error);
-}
-
 class RoutinesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         database_ = new TestDatabase();
-        runScript(*database_->connect(), kFixture);
+        database_->connect()->runScript(kFixture);
     }
     static void TearDownTestSuite() {
         delete database_;
@@ -286,7 +276,7 @@ class ValidaPesagemTest : public RoutinesTest {
 protected:
     static void SetUpTestSuite() {
         RoutinesTest::SetUpTestSuite();
-        runScript(*database_->connect(), R"SQL(
+        database_->connect()->runScript(R"SQL(
             insert into quira_pec.categoria_pesagem (id_categoria_pesagem, descricao, confere_faturamento)
             values (1, 'Expedição', 1), (2, 'Avulsa', 0);
             -- id, company, category, days before today (with 10:00 as time), tare, cancelled
@@ -366,7 +356,7 @@ class IntegracaoTest : public RoutinesTest {
 protected:
     static void SetUpTestSuite() {
         RoutinesTest::SetUpTestSuite();
-        runScript(*database_->connect(), R"SQL(
+        database_->connect()->runScript(R"SQL(
             insert into quira_mat.integracao_api (id_integracao_api, nome, url) values
                 (1, 'Totvs Protheus', 'https://protheus.local/api'),
                 (2, 'Balança Online', null);

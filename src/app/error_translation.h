@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "session.h"
+#include "database/session.h"
 
 namespace app {
 
