@@ -87,11 +87,13 @@ TEST_F(Dialogos, LoginTresSenhasErradasDepoisACerta) {
 
     digita(login.Usuario(), QStringLiteral("supervisor"));
     EXPECT_EQ(login.Usuario()->text(), QStringLiteral("SUPERVISOR"));
+    int recusas = 0;
     for (const char* errada : {"x", "super123", "Super1234"}) {
         digita(login.Senha(), QString::fromLatin1(errada));
         // Enter moves on, and leaving a typed password presses "&OK".
         QTest::keyClick(login.Senha(), Qt::Key_Return);
-        QTest::qWait(20);
+        ++recusas;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui_.texts().size() == recusas; }));
         EXPECT_TRUE(login.isVisible());
         EXPECT_FALSE(login.Conectou);
         EXPECT_TRUE(login.Current_User.isEmpty());
@@ -103,7 +105,7 @@ TEST_F(Dialogos, LoginTresSenhasErradasDepoisACerta) {
     digita(login.Senha(), QStringLiteral("Super123"));
     EXPECT_EQ(login.Senha()->displayText(), QStringLiteral("********"));
     login.B_OK()->trigger();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !login.isVisible(); }));
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(login.Conectou);
     EXPECT_EQ(login.Current_User, QStringLiteral("expedicao"));
@@ -176,7 +178,7 @@ TEST_F(Dialogos, EscapeFechaSemConectar) {
         digita(d.get().Usuario(), QStringLiteral("SUPERVISOR"));
         digita(d.get().Senha(), QStringLiteral("Super123"));
         QTest::keyClick(d.get().Senha(), Qt::Key_Escape);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.get().isVisible(); }));
         EXPECT_FALSE(d.get().isVisible());
         EXPECT_FALSE(d.get().Conectou);
         EXPECT_TRUE(d.get().Senha()->text().isEmpty());

@@ -282,8 +282,8 @@ TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
     edit->setFocus();
     QTest::keyClicks(edit, "00001");
     EXPECT_EQ(edit->text(), "00001");
-    QTest::qWait(TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB + 200);
-    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text().isEmpty(); },
+                                TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB + 5000));
 
     QApplication::clipboard()->setText("0000100001");
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "app/error_guard.h"
 #include "station/estacao_expedicao.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui_tf_mensagem_expedicao_novo.h"
@@ -52,7 +53,9 @@ TF_MensagemExpedicaoNovo::TF_MensagemExpedicaoNovo(QWidget* parent)
         if (b == ui_->btnDetalhes) continue;
         connect(b, &QPushButton::clicked, this, [this, b] { escolhe(b); });
     }
-    connect(ui_->btnDetalhes, &QPushButton::clicked, this, [this] {
+    // The details run queries inside the message's own event loop: guarded, so that a
+    // database error reaches the error form instead of escaping the dialog.
+    app::connectGuarded(ui_->btnDetalhes, &QPushButton::clicked, this, [this] {
         if (abreDetalhes_) abreDetalhes_(this);
     });
     prepara(PainelMensagem::Mensagem);

@@ -41,8 +41,8 @@ TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta
     ui_->DBGridEtiqueta->setModel(caixas_);
     ajustaColunas(ui_->DBGridData);
     ajustaColunas(ui_->DBGridEtiqueta);
-    connect(ui_->DBGridData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { app::guarded([&] { mostraData(atual.row()); }); });
+    app::connectGuarded(ui_->DBGridData->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                        this, [this](const QModelIndex& atual) { mostraData(atual.row()); });
 
     datas_->reopen();
     if (datas_->rowCount() > 0)

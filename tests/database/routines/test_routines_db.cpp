@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <QThread>
 
 #include "database/connection.h"
 #include "database/errors.h"
@@ -97,8 +96,9 @@ TEST_F(RoutinesTest, LogoFailureGivesNoImageAndKeepsTheCallersTransaction) {
 TEST_F(RoutinesTest, ServerClockMovesInsideATransaction) {
     db::Transaction t(conn());
     const QDateTime first = DataHoraServidor(conn());
-    QThread::msleep(20);
-    const QDateTime second = DataHoraServidor(conn());
+    // Asks again until the server's clock has moved on (it does within milliseconds).
+    QDateTime second = DataHoraServidor(conn());
+    for (int i = 0; i < 10000 && second <= first; ++i) second = DataHoraServidor(conn());
     EXPECT_TRUE(first.isValid());
     EXPECT_GT(second, first);
     EXPECT_LT(std::llabs(first.secsTo(QDateTime::currentDateTime())), 5);
