@@ -45,8 +45,8 @@ void guarded(Handler&& handler) noexcept {
 // operator, so that no error escapes into the event loop (or into a nested one, such as
 // a dialog's).
 template <class Sender, class Signal, class Handler>
-QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal,
-                                       const QObject* context, Handler handler) {
+QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const QObject* context,
+                                       Handler handler) {
     return QObject::connect(
         sender, signal, context, [handler = std::move(handler)](auto&&... args) {
             guarded([&] {

@@ -21,7 +21,15 @@ std::string lower(std::string_view s) {
 
 // Type oids sent with parameters. Text goes as "unknown" so that the server reads it
 // as whatever the statement compares it with, as the host's database does.
-enum : Oid { kUnknown = 0, kBool = 16, kBytea = 17, kInt8 = 20, kDate = 1082, kTimestamp = 1114, kNumeric = 1700 };
+enum : Oid {
+    kUnknown = 0,
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kNumeric = 1700
+};
 
 struct EncodedParam {
     Oid type = kUnknown;
@@ -35,7 +43,8 @@ EncodedParam encode(const Value& v, const SessionFormat& format) {
     EncodedParam p;
     p.null = v.isNull();
     switch (v.kind()) {
-        case Value::Kind::Null: break;
+        case Value::Kind::Null:
+            break;
         case Value::Kind::Boolean:
             p.type = kBool;
             p.text = v.toBool() ? "t" : "f";
@@ -54,14 +63,17 @@ EncodedParam encode(const Value& v, const SessionFormat& format) {
             p.type = kNumeric;
             p.text = format.encode(v.toString());
             break;
-        case Value::Kind::Text: p.text = format.encode(v.toString()); break;
+        case Value::Kind::Text:
+            p.text = format.encode(v.toString());
+            break;
         case Value::Kind::Date:
             p.type = kDate;
             p.text = v.toDate().toString(Qt::ISODate).toStdString();
             break;
         case Value::Kind::DateTime:
             p.type = kTimestamp;
-            p.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+            p.text =
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
             break;
         case Value::Kind::Bytes:
             p.type = kBytea;
@@ -158,8 +170,8 @@ std::unique_ptr<Connection> Connection::openWithOptions(
         keys.push_back(k.c_str());
         values.push_back(v.c_str());
     }
-    const bool timeoutGiven = std::any_of(options.begin(), options.end(),
-                                          [](const auto& o) { return o.first == "connect_timeout"; });
+    const bool timeoutGiven = std::any_of(
+        options.begin(), options.end(), [](const auto& o) { return o.first == "connect_timeout"; });
     if (!timeoutGiven && !connectTimeoutFromEnvironment()) {
         keys.push_back("connect_timeout");
         values.push_back(kConnectTimeoutSeconds);
@@ -182,7 +194,8 @@ std::unique_ptr<Connection> Connection::finishOpening(pg_conn* conn) {
 
 std::unique_ptr<Connection> Connection::adopt(pg_conn* handle) {
     if (!handle || PQstatus(handle) != CONNECTION_OK)
-        throw ConnectionLost(kMsgConexaoPerdidaReabrir, "08003", "a conexão recebida não está aberta");
+        throw ConnectionLost(kMsgConexaoPerdidaReabrir, "08003",
+                             "a conexão recebida não está aberta");
     std::unique_ptr<Connection> c(new Connection(handle, false));
     c->prepareSession();
     return c;
@@ -259,9 +272,7 @@ bool Connection::inTransaction() const {
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
-bool Connection::transactionFailed() const {
-    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
-}
+bool Connection::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
 const TranslatedSql& Connection::translated(std::string_view sql) {
     auto it = translations_.find(std::string(sql));

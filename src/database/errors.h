@@ -54,10 +54,10 @@ class StatementError : public DatabaseError {
 };
 
 // Operator texts of the errors that are the server's state rather than a statement's.
-extern const char* const kMsgConexaoPerdidaRefeita;   // the module reconnects by itself
-extern const char* const kMsgConexaoPerdidaReabrir;   // the host's session: reopen
-extern const char* const kMsgFalhaConexao;            // a new connection was refused
-extern const char* const kMsgRegistroBloqueado;       // lock timeout
+extern const char* const kMsgConexaoPerdidaRefeita;  // the module reconnects by itself
+extern const char* const kMsgConexaoPerdidaReabrir;  // the host's session: reopen
+extern const char* const kMsgFalhaConexao;           // a new connection was refused
+extern const char* const kMsgRegistroBloqueado;      // lock timeout
 
 // Throws the error type matching the SQLSTATE.
 [[noreturn]] void throwDatabaseError(const std::string& message, const std::string& sqlState,

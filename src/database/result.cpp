@@ -31,30 +31,36 @@ enum : Oid {
 
 Value convert(const char* text, int len, Oid type, const SessionFormat& format) {
     switch (type) {
-        case kBool: return Value(text[0] == 't');
+        case kBool:
+            return Value(text[0] == 't');
         case kInt2:
         case kInt4:
         case kInt8:
-        case kOid: return Value(static_cast<long long>(std::strtoll(text, nullptr, 10)));
+        case kOid:
+            return Value(static_cast<long long>(std::strtoll(text, nullptr, 10)));
         case kFloat4:
         case kFloat8: {
             double d = 0;
             parseDouble(QString::fromLatin1(text, len), d);
             return Value(d);
         }
-        case kNumeric: return Value(Numeric{QString::fromLatin1(text, len)});
-        case kDate: return Value(format.parseDate(text, len));
-        case kTimestamp: return Value(format.parseTimestamp(text, len, false));
-        case kTimestampTz: return Value(format.parseTimestamp(text, len, true));
+        case kNumeric:
+            return Value(Numeric{QString::fromLatin1(text, len)});
+        case kDate:
+            return Value(format.parseDate(text, len));
+        case kTimestamp:
+            return Value(format.parseTimestamp(text, len, false));
+        case kTimestampTz:
+            return Value(format.parseTimestamp(text, len, true));
         case kBytea: {
             size_t n = 0;
-            unsigned char* raw =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
             QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
             PQfreemem(raw);
             return Value(bytes);
         }
-        default: return Value(format.decode(text, len));
+        default:
+            return Value(format.decode(text, len));
     }
 }
 

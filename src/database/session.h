@@ -17,8 +17,10 @@ public:
     Connection& main() { return *main_; }
     // Opened again when the server dropped it, so the logs go on after an outage.
     Connection& side() {
-        if (!side_) side_ = main_->openSibling();
-        else side_->reopen();
+        if (!side_)
+            side_ = main_->openSibling();
+        else
+            side_->reopen();
         return *side_;
     }
     bool hasSide() const { return side_ != nullptr; }

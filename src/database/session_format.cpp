@@ -26,14 +26,28 @@ std::string codecFor(std::string_view pg) {
         const char* codec;
     };
     static constexpr Entry table[] = {
-        {"LATIN2", "ISO-8859-2"},   {"LATIN3", "ISO-8859-3"},  {"LATIN4", "ISO-8859-4"},
-        {"LATIN5", "ISO-8859-9"},   {"LATIN6", "ISO-8859-10"}, {"LATIN7", "ISO-8859-13"},
-        {"LATIN8", "ISO-8859-14"},  {"LATIN9", "ISO-8859-15"}, {"LATIN10", "ISO-8859-16"},
-        {"ISO_8859_5", "ISO-8859-5"}, {"ISO_8859_6", "ISO-8859-6"},
-        {"ISO_8859_7", "ISO-8859-7"}, {"ISO_8859_8", "ISO-8859-8"},
-        {"KOI8R", "KOI8-R"},        {"KOI8U", "KOI8-U"},       {"EUC_JP", "EUC-JP"},
-        {"EUC_KR", "EUC-KR"},       {"EUC_CN", "GB2312"},      {"SJIS", "Shift_JIS"},
-        {"BIG5", "Big5"},           {"GBK", "GBK"},            {"GB18030", "GB18030"},
+        {"LATIN2", "ISO-8859-2"},
+        {"LATIN3", "ISO-8859-3"},
+        {"LATIN4", "ISO-8859-4"},
+        {"LATIN5", "ISO-8859-9"},
+        {"LATIN6", "ISO-8859-10"},
+        {"LATIN7", "ISO-8859-13"},
+        {"LATIN8", "ISO-8859-14"},
+        {"LATIN9", "ISO-8859-15"},
+        {"LATIN10", "ISO-8859-16"},
+        {"ISO_8859_5", "ISO-8859-5"},
+        {"ISO_8859_6", "ISO-8859-6"},
+        {"ISO_8859_7", "ISO-8859-7"},
+        {"ISO_8859_8", "ISO-8859-8"},
+        {"KOI8R", "KOI8-R"},
+        {"KOI8U", "KOI8-U"},
+        {"EUC_JP", "EUC-JP"},
+        {"EUC_KR", "EUC-KR"},
+        {"EUC_CN", "GB2312"},
+        {"SJIS", "Shift_JIS"},
+        {"BIG5", "Big5"},
+        {"GBK", "GBK"},
+        {"GB18030", "GB18030"},
         {"UHC", "windows-949"},
     };
     for (const Entry& e : table)
@@ -48,7 +62,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<int> number(std::string_view s, size_t& pos, size_t maxDigits = 9) {
     const size_t start = pos;
     long long v = 0;
-    while (pos < s.size() && isDigit(s[pos]) && pos - start < maxDigits) v = v * 10 + (s[pos++] - '0');
+    while (pos < s.size() && isDigit(s[pos]) && pos - start < maxDigits)
+        v = v * 10 + (s[pos++] - '0');
     if (pos == start) return std::nullopt;
     return static_cast<int>(v);
 }
@@ -135,9 +150,9 @@ std::optional<int> parseOffset(std::string_view s) {
 }
 
 [[noreturn]] void untranslatable(const std::string& encoding) {
-    throw DatabaseError("O texto contém caracteres que a codificação da sessão (" + encoding +
-                            ") não representa.",
-                        "22P05");
+    throw DatabaseError(
+        "O texto contém caracteres que a codificação da sessão (" + encoding + ") não representa.",
+        "22P05");
 }
 
 }  // namespace
@@ -159,18 +174,21 @@ SessionFormat::SessionFormat(std::string_view encoding, std::string_view dateSty
                                 "22023");
     }
     const std::string_view s = dateStyle;
-    if (s.find("SQL") != std::string_view::npos) style_ = Style::Sql;
-    else if (s.find("Postgres") != std::string_view::npos) style_ = Style::Postgres;
-    else if (s.find("German") != std::string_view::npos) style_ = Style::German;
-    else style_ = Style::Iso;
+    if (s.find("SQL") != std::string_view::npos)
+        style_ = Style::Sql;
+    else if (s.find("Postgres") != std::string_view::npos)
+        style_ = Style::Postgres;
+    else if (s.find("German") != std::string_view::npos)
+        style_ = Style::German;
+    else
+        style_ = Style::Iso;
     dayFirst_ = s.find("DMY") != std::string_view::npos;
     if (!timeZone.empty()) zone_ = QTimeZone(QByteArray(timeZone.data(), timeZone.size()));
 }
 
 std::shared_ptr<const SessionFormat> SessionFormat::of(pg_conn* conn) {
-    return std::make_shared<const SessionFormat>(status(conn, "client_encoding"),
-                                                 status(conn, "DateStyle"),
-                                                 status(conn, "TimeZone"));
+    return std::make_shared<const SessionFormat>(
+        status(conn, "client_encoding"), status(conn, "DateStyle"), status(conn, "TimeZone"));
 }
 
 bool SessionFormat::sameAs(std::string_view encoding, std::string_view dateStyle,
@@ -188,8 +206,10 @@ std::shared_ptr<const SessionFormat> SessionFormat::refresh(
 
 QString SessionFormat::decode(const char* bytes, qsizetype length) const {
     switch (kind_) {
-        case Kind::Utf8: return QString::fromUtf8(bytes, length);
-        case Kind::Latin1: return QString::fromLatin1(bytes, length);
+        case Kind::Utf8:
+            return QString::fromUtf8(bytes, length);
+        case Kind::Latin1:
+            return QString::fromLatin1(bytes, length);
         case Kind::Named: {
             QStringDecoder decoder(codecName_.c_str(), QStringConverter::Flag::Stateless);
             return decoder.decode(QByteArrayView(bytes, length));
@@ -210,7 +230,8 @@ std::string SessionFormat::encode(const QString& text) const {
             "O texto contém o caractere nulo (código 0), que o banco de dados não aceita.",
             "22021");
     switch (kind_) {
-        case Kind::Utf8: return text.toStdString();
+        case Kind::Utf8:
+            return text.toStdString();
         case Kind::Latin1: {
             for (QChar c : text)
                 if (c.unicode() > 0xFF) untranslatable(encoding_);
@@ -245,12 +266,18 @@ QDate SessionFormat::parseDate(const char* text, int length) const {
     if (!n) return {};
     int y = 0, m = 0, d = 0;
     switch (style_) {
-        case Style::Iso: y = (*n)[0], m = (*n)[1], d = (*n)[2]; break;
-        case Style::German: d = (*n)[0], m = (*n)[1], y = (*n)[2]; break;
+        case Style::Iso:
+            y = (*n)[0], m = (*n)[1], d = (*n)[2];
+            break;
+        case Style::German:
+            d = (*n)[0], m = (*n)[1], y = (*n)[2];
+            break;
         case Style::Sql:
         case Style::Postgres:
-            if (dayFirst_) d = (*n)[0], m = (*n)[1], y = (*n)[2];
-            else m = (*n)[0], d = (*n)[1], y = (*n)[2];
+            if (dayFirst_)
+                d = (*n)[0], m = (*n)[1], y = (*n)[2];
+            else
+                m = (*n)[0], d = (*n)[1], y = (*n)[2];
             break;
     }
     return QDate(bc ? -y : y, m, d);

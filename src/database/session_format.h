@@ -25,8 +25,7 @@ public:
     SessionFormat() = default;
     // Throws DatabaseError when the session's client encoding is one the layer cannot
     // convert.
-    SessionFormat(std::string_view encoding, std::string_view dateStyle,
-                  std::string_view timeZone);
+    SessionFormat(std::string_view encoding, std::string_view dateStyle, std::string_view timeZone);
     // The formats a connection reports now.
     static std::shared_ptr<const SessionFormat> of(pg_conn* conn);
     // The same formats as reported now: no new object when nothing changed.

@@ -15,7 +15,8 @@ const char* kHostUsage =
     "  --language  1 português, 2 espanhol, 3 inglês\n"
     "  --company   empresa atual da sessão (padrão: 1)\n";
 
-std::optional<std::string> parseHostOptions(const std::vector<std::string>& args, HostOptions& out) {
+std::optional<std::string> parseHostOptions(const std::vector<std::string>& args,
+                                            HostOptions& out) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& target) -> std::optional<std::string> {

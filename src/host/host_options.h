@@ -7,9 +7,9 @@
 
 // Command line of the host program.
 struct HostOptions {
-    std::string conninfo;     // libpq parameters, never a password; empty: the PG* environment
+    std::string conninfo;  // libpq parameters, never a password; empty: the PG* environment
     bool passwordFromStdin = false;  // the password is the first line of standard input
-    std::string modulePath;   // empty: the module built beside the host
+    std::string modulePath;          // empty: the module built beside the host
     bool modeless = false;
     int language = 1;
     int company = 1;

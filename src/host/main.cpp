@@ -29,8 +29,8 @@ std::filesystem::path executableDir() {
 
 std::string defaultModulePath() {
     const auto dir = executableDir();
-    for (const auto& candidate : {dir / "../module/libK52904_TB31076.so",
-                                  dir / "libK52904_TB31076.so"}) {
+    for (const auto& candidate :
+         {dir / "../module/libK52904_TB31076.so", dir / "libK52904_TB31076.so"}) {
         if (std::filesystem::exists(candidate)) return candidate.lexically_normal().string();
     }
     return "libK52904_TB31076.so";
@@ -61,8 +61,9 @@ bool writeHandOverRows(PGconn* conn, int language) {
     for (const auto& [name, value] : rows) {
         const std::string n = std::to_string(++order);
         const char* values[] = {name.c_str(), n.c_str(), value.c_str()};
-        if (!exec(conn, "insert into quira.quira_session (name, n_value, c_value) values ($1, $2, $3)",
-                  3, values))
+        if (!exec(conn,
+                  "insert into quira.quira_session (name, n_value, c_value) values ($1, $2, $3)", 3,
+                  values))
             return false;
     }
     return true;
@@ -110,11 +111,14 @@ int main(int argc, char** argv) {
         return 4;
     }
     auto dbSync = reinterpret_cast<DBSyncFunction>(dlsym(module, "DBSync"));
-    auto openDesk = reinterpret_cast<Ex_F_ExpedicaoNovoFunction>(dlsym(module, "Ex_F_ExpedicaoNovo"));
+    auto openDesk =
+        reinterpret_cast<Ex_F_ExpedicaoNovoFunction>(dlsym(module, "Ex_F_ExpedicaoNovo"));
     auto libExit = reinterpret_cast<LibExitFunction>(dlsym(module, "LibExit"));
     if (!dbSync || !openDesk || !libExit) {
-        std::fprintf(stderr, "expedicao-host: o módulo %s não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit\n",
-                     path.c_str());
+        std::fprintf(
+            stderr,
+            "expedicao-host: o módulo %s não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit\n",
+            path.c_str());
         dlclose(module);
         PQfinish(conn);
         return 4;

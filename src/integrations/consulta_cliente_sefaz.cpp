@@ -1,7 +1,7 @@
 #include "consulta_cliente_sefaz.h"
 
-#include "database/connection.h"
 #include "app/interaction.h"
+#include "database/connection.h"
 #include "database/transaction.h"
 
 namespace sefaz {

@@ -7,7 +7,8 @@ DatabaseComponent::~DatabaseComponent() = default;
 
 void DatabaseComponent::setParams(const QStringList& lines) {
     if (isAttached())
-        throw std::logic_error("os parâmetros da conexão não podem mudar enquanto ela está anexada");
+        throw std::logic_error(
+            "os parâmetros da conexão não podem mudar enquanto ela está anexada");
     params_ = lines;
 }
 

@@ -1,11 +1,10 @@
 // The module's three entry points for the host. Nothing else leaves the library, and
 // no C++ exception crosses into the host: failures are logged and reported by the
 // return value, which a host expecting no result may ignore.
-#include "module_exports.h"
-
 #include <QtGlobal>
 #include <exception>
 
+#include "module_exports.h"
 #include "shipping_module.h"
 
 namespace {
@@ -34,9 +33,8 @@ __attribute__((destructor)) void moduleUnloaded() {
 }  // namespace
 
 int DBSync(void* /*unused*/, void* handle, void* /*unused2*/) {
-    return runForHost("DBSync", [handle] {
-        ShippingModule::instance().dbSync(static_cast<pg_conn*>(handle));
-    });
+    return runForHost(
+        "DBSync", [handle] { ShippingModule::instance().dbSync(static_cast<pg_conn*>(handle)); });
 }
 
 int Ex_F_ExpedicaoNovo(void* /*unused*/, unsigned char modal) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "app/error_guard.h"
 #include "clock_check.h"
 #include "data_module.h"
-#include "app/error_guard.h"
 #include "database/routines/session_routines.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui/desk/estacao_modal.h"
@@ -71,8 +71,7 @@ void ShippingModule::requireLoaded(const char* entry) const {
 
 void ShippingModule::requireNoModalWindow(const char* entry) const {
     if (QApplication::activeModalWidget())
-        throw std::logic_error(std::string(entry) +
-                               ": há uma janela modal aberta; feche-a antes");
+        throw std::logic_error(std::string(entry) + ": há uma janela modal aberta; feche-a antes");
 }
 
 void ShippingModule::load() {
@@ -127,7 +126,8 @@ void ShippingModule::openDesk(bool modal) {
         throw std::logic_error("Ex_F_ExpedicaoNovo: o host ainda não entregou a sessão (DBSync)");
     auto& g = globals();
     app::Interaction& operatorUi = interaction ? *interaction : *defaultInteraction_;
-    auto desk = std::make_unique<TF_ExpedicaoNovo>(g.DataModule_Library->Database1.session(), operatorUi);
+    auto desk =
+        std::make_unique<TF_ExpedicaoNovo>(g.DataModule_Library->Database1.session(), operatorUi);
     TF_ExpedicaoNovo* opened = desk.get();
     opened->criaEstacao = [opened](const desk::DadosAbertura& romaneio, bool estorno) {
         return createStation(*opened, romaneio, estorno);
@@ -143,7 +143,8 @@ void ShippingModule::openDesk(bool modal) {
     const auto forget = qScopeGuard([&g, opened] {
         if (g.F_ExpedicaoNovo == opened) g.F_ExpedicaoNovo = nullptr;
     });
-    const QDateTime server = rotinas::DataHoraServidor(g.DataModule_Library->Database1.connection());
+    const QDateTime server =
+        rotinas::DataHoraServidor(g.DataModule_Library->Database1.connection());
     if (!clocksAgree(server, workstationClock())) {
         operatorUi.warn(QString::fromUtf8(kClockMismatchMessage));
     } else {

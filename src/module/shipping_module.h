@@ -13,7 +13,7 @@ struct pg_conn;
 namespace app {
 class ErrorReporter;
 class Interaction;
-}
+}  // namespace app
 
 // What the three exports do: the load-time block, the hand-over of the host's
 // session, opening the desk and the release on exit. A call out of order (the desk

@@ -733,8 +733,9 @@ const char* kCaixasPeps = R"SQL(
 }  // namespace
 
 QStringList etiquetasPeps() {
-    QStringList r = linhas("SELECT /*PRG #9161*/ D.DATA, COUNT(*) AS QTDE_ETIQUETA, "
-                           "COALESCE(SUM(LE.PESO), 0) AS PESO_TOTAL");
+    QStringList r = linhas(
+        "SELECT /*PRG #9161*/ D.DATA, COUNT(*) AS QTDE_ETIQUETA, "
+        "COALESCE(SUM(LE.PESO), 0) AS PESO_TOTAL");
     r += linhas(kCaixasPeps);
     r += linhas(" GROUP BY D.DATA\n ORDER BY D.DATA");
     return r;

@@ -66,7 +66,8 @@ PosicaoCaixa posicaoCaixa(const LayoutEtiqueta& layout, bool imprimeEmpresa) {
     PosicaoCaixa p{caixa.posicao, caixa.qtdDigitos};
     if (imprimeEmpresa && caixa.qtdDigitos > 0) {
         const ItemLayout fabrica = layout.item(coluna::CODIGO_FABRICA);
-        const long long fimCaixa = static_cast<long long>(std::max(caixa.posicao, 1)) + caixa.qtdDigitos;
+        const long long fimCaixa =
+            static_cast<long long>(std::max(caixa.posicao, 1)) + caixa.qtdDigitos;
         if (fabrica.qtdDigitos > 0 && fabrica.posicao == fimCaixa)
             p.tamanho = somaPosicao(p.tamanho, fabrica.qtdDigitos);
     }
@@ -200,7 +201,8 @@ std::optional<PesoEtiqueta> pesoEtiqueta(const QString& textoAparado, const Layo
     // A power of ten beyond single precision is infinite, which leaves no weight.
     auto potencia = [](long long expoente) {
         const double p = std::pow(10.0, static_cast<double>(expoente));
-        if (!(p <= std::numeric_limits<float>::max())) return std::numeric_limits<double>::infinity();
+        if (!(p <= std::numeric_limits<float>::max()))
+            return std::numeric_limits<double>::infinity();
         return static_cast<double>(static_cast<float>(p));
     };
     if (r.fabrica == 90 && (r.decimais == 1 || r.decimais == 2)) {

@@ -114,16 +114,16 @@ struct Recusa {
 };
 
 // Messages of the decoding.
-QString msgCodigoInvalido();        // "Código de barra inválido !"
-QString msgPesoZero();              // "Peso do produto deve ser maior que zero !"
-QString msgPesoInvalido();          // "Peso do produto inválido !"
-QString msgDataInvalida();          // "Data inválida !"
-QString msgEanNaoCadastrado();      // "É necessário informar o Código EAN no Cadastro de Produtos !"
-QString msgProdutoInvalido();       // "Código do produto inválido !"
-Recusa recusaCodigoInvalido();      // 28
-Recusa recusaPesoZero();            // 26
-Recusa recusaPesoInvalido();        // 28
-Recusa recusaDataInvalida();        // 28
+QString msgCodigoInvalido();    // "Código de barra inválido !"
+QString msgPesoZero();          // "Peso do produto deve ser maior que zero !"
+QString msgPesoInvalido();      // "Peso do produto inválido !"
+QString msgDataInvalida();      // "Data inválida !"
+QString msgEanNaoCadastrado();  // "É necessário informar o Código EAN no Cadastro de Produtos !"
+QString msgProdutoInvalido();   // "Código do produto inválido !"
+Recusa recusaCodigoInvalido();  // 28
+Recusa recusaPesoZero();        // 26
+Recusa recusaPesoInvalido();    // 28
+Recusa recusaDataInvalida();    // 28
 
 // A whole number made of plain ASCII digits (no sign, no spaces), for items that the
 // layout says are numbers; nullopt for anything else, empty text included. Any number

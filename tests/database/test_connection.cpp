@@ -42,7 +42,8 @@ TEST_F(ConnectionTest, ValuesRoundTripWithTheirTypes) {
         {"int8", db::Value(1234567890123LL), db::Value::Kind::Integer},
         {"int4", db::Value(-7), db::Value::Kind::Integer},
         {"float8", db::Value(0.1), db::Value::Kind::Float},
-        {"numeric", db::Value(db::Numeric{"-12345678901234567890.123456"}), db::Value::Kind::Numeric},
+        {"numeric", db::Value(db::Numeric{"-12345678901234567890.123456"}),
+         db::Value::Kind::Numeric},
         {"text", db::Value(QStringLiteral("Expedição ç 'aspas' :nome")), db::Value::Kind::Text},
         {"date", db::Value(QDate(2026, 12, 31)), db::Value::Kind::Date},
         {"timestamp", db::Value(stamp), db::Value::Kind::DateTime},
@@ -67,8 +68,10 @@ TEST_F(ConnectionTest, NumbersNeverDependOnTheLocale) {
 
 TEST_F(ConnectionTest, FloatKeysCompareWithIntegerAndNumericColumns) {
     conn_->exec("insert into t_items values (42, 'x')");
-    EXPECT_EQ(conn_->scalar("select name from t_items where id = :id", {{"id", 42.0}}).toString(), "x");
-    EXPECT_EQ(conn_->scalar("select name from t_items where id = :id", {{"id", "42"}}).toString(), "x");
+    EXPECT_EQ(conn_->scalar("select name from t_items where id = :id", {{"id", 42.0}}).toString(),
+              "x");
+    EXPECT_EQ(conn_->scalar("select name from t_items where id = :id", {{"id", "42"}}).toString(),
+              "x");
 }
 
 TEST_F(ConnectionTest, MissingParameterIsRefusedBeforeReachingTheServer) {
@@ -210,7 +213,7 @@ TEST_F(ConnectionTest, AdoptedSessionKeepsItsEncodingAndDateStyle) {
         const char* dateStyle;
     };
     const Case cases[] = {
-        {"LATIN1", "SQL, DMY"},  {"WIN1252", "SQL, MDY"}, {"UTF8", "Postgres, DMY"},
+        {"LATIN1", "SQL, DMY"},      {"WIN1252", "SQL, MDY"}, {"UTF8", "Postgres, DMY"},
         {"LATIN9", "Postgres, MDY"}, {"UTF8", "German, DMY"}, {"LATIN1", "ISO, MDY"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,8 @@ TEST(HostProgram, RefusesWithAClearMessage) {
     const Case cases[] = {
         {"--conninfo 'host=/nonexistent dbname=nada connect_timeout=2'", 3,
          "não foi possível conectar ao banco de dados"},
-        {good + " --module /nonexistent/libK52904_TB31076.so", 4, "não foi possível carregar o módulo"},
+        {good + " --module /nonexistent/libK52904_TB31076.so", 4,
+         "não foi possível carregar o módulo"},
         {good + " --module " + EXPEDICAO_FOREIGN_LIBRARY, 4,
          "não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit"},
         {"--language", 2, "falta o valor de --language"},

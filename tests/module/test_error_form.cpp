@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QPdfWriter>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
@@ -68,15 +68,15 @@ TEST_F(ErrorForm, DatabaseErrorIsShownTranslatedWithTheRawTextKept) {
     db::Connection& conn = session_->main();
     conn.exec("create table t (id int primary key)");
     conn.exec("insert into t values (1)");
-    const QStringList seen =
-        runAndCollectWindows([&] { conn.exec("insert into t values (1)"); });
+    const QStringList seen = runAndCollectWindows([&] { conn.exec("insert into t values (1)"); });
     EXPECT_EQ(seen, QStringList{"F_Erro: Registro já cadastrado."});
     EXPECT_TRUE(form_.sMensagemTecnica.contains("duplicate key"));
 
     form_.Copiarinformaestcnicas1Click();
     EXPECT_EQ(QApplication::clipboard()->text(),
               "****** Mensagem Exibida ******\r\nRegistro já cadastrado.\r\n\r\n"
-              "****** Mensagem Técnica ******\r\n" + form_.sMensagemTecnica);
+              "****** Mensagem Técnica ******\r\n" +
+                  form_.sMensagemTecnica);
 }
 
 TEST_F(ErrorForm, TranslatesWhileTheMainTransactionHasFailed) {
@@ -106,13 +106,16 @@ TEST_F(ErrorForm, AccountingErrorWithoutInconsistenciesShowsNoWindow) {
 
 TEST_F(ErrorForm, AccountingErrorListsTheInconsistenciesAndClearsThem) {
     db::Connection& conn = session_->main();
-    conn.exec("select pkg_inconsistencia_contabil.registra_inconsistencia(1, "
-              "statement_timestamp()::timestamp, 'NF 10', 'NFE', '10', 'conta sem contrapartida')");
+    conn.exec(
+        "select pkg_inconsistencia_contabil.registra_inconsistencia(1, "
+        "statement_timestamp()::timestamp, 'NF 10', 'NFE', '10', 'conta sem contrapartida')");
     const QStringList seen = runAndCollectWindows(
         [] { throw db::DatabaseError("ORA-20001: CTB_ONLINE falha na contabilização"); });
     EXPECT_EQ(seen, QStringList{"F_ProcessarContabilizacaoInconsistencia: 1 rows"});
-    EXPECT_EQ(conn.scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(), 0);
-    EXPECT_EQ(conn.scalar("select count(*) from quira_fis.inconsistencia_contabil_pendente").toInt(), 0);
+    EXPECT_EQ(conn.scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(),
+              0);
+    EXPECT_EQ(
+        conn.scalar("select count(*) from quira_fis.inconsistencia_contabil_pendente").toInt(), 0);
 }
 
 // A failure while recording, listing or clearing is shown with the accounting error,
@@ -128,10 +131,14 @@ TEST_F(ErrorForm, AccountingFailureIsShownAndTheClearingStillRuns) {
     const Case cases[] = {
         {"recording fails",
          [](db::Connection& c) {
-             c.exec("alter function pkg_inconsistencia_contabil.grava_inconsistencia() rename to grava_x");
+             c.exec(
+                 "alter function pkg_inconsistencia_contabil.grava_inconsistencia() rename to "
+                 "grava_x");
          },
          [](db::Connection& c) {
-             c.exec("alter function pkg_inconsistencia_contabil.grava_x() rename to grava_inconsistencia");
+             c.exec(
+                 "alter function pkg_inconsistencia_contabil.grava_x() rename to "
+                 "grava_inconsistencia");
          },
          "grava_inconsistencia"},
         {"listing fails",
@@ -140,23 +147,29 @@ TEST_F(ErrorForm, AccountingFailureIsShownAndTheClearingStillRuns) {
                  throw std::runtime_error("lista indisponível");
              };
          },
-         [this](db::Connection&) { form_.showAccountingInconsistencies = showAccountingInconsistencies; },
+         [this](db::Connection&) {
+             form_.showAccountingInconsistencies = showAccountingInconsistencies;
+         },
          "lista indisponível"},
     };
     db::Connection& conn = session_->main();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        conn.exec("select pkg_inconsistencia_contabil.registra_inconsistencia(1, "
-                  "statement_timestamp()::timestamp, 'NF 10', 'NFE', '10', 'conta sem contrapartida')");
+        conn.exec(
+            "select pkg_inconsistencia_contabil.registra_inconsistencia(1, "
+            "statement_timestamp()::timestamp, 'NF 10', 'NFE', '10', 'conta sem contrapartida')");
         c.breakIt(conn);
-        const QStringList seen =
-            runAndCollectWindows([&] { throw db::DatabaseError(accounting); });
+        const QStringList seen = runAndCollectWindows([&] { throw db::DatabaseError(accounting); });
         c.restore(conn);
         ASSERT_EQ(seen.size(), 1);
-        EXPECT_TRUE(seen[0].startsWith(QStringLiteral("MensagemErro: ") + accounting)) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].startsWith(QStringLiteral("MensagemErro: ") + accounting))
+            << seen[0].toStdString();
         EXPECT_TRUE(seen[0].contains(c.failure)) << seen[0].toStdString();
-        EXPECT_EQ(conn.scalar("select count(*) from quira_fis.inconsistencia_contabil_pendente").toInt(), 0);
-        EXPECT_EQ(conn.scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(), 0);
+        EXPECT_EQ(
+            conn.scalar("select count(*) from quira_fis.inconsistencia_contabil_pendente").toInt(),
+            0);
+        EXPECT_EQ(
+            conn.scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(), 0);
     }
 }
 
@@ -170,14 +183,16 @@ TEST_F(ErrorForm, AccountingErrorWithoutSessionIsShownPlainly) {
 // Another workstation's recorded inconsistencies are neither listed nor cleared here.
 TEST_F(ErrorForm, AccountingErrorClearsOnlyThisWorkstationsRows) {
     auto other = database_.connect();
-    other->exec("select pkg_inconsistencia_contabil.registra_inconsistencia(2, "
-                "statement_timestamp()::timestamp, 'NF 20', 'NFE', '20', 'outra estação')");
+    other->exec(
+        "select pkg_inconsistencia_contabil.registra_inconsistencia(2, "
+        "statement_timestamp()::timestamp, 'NF 20', 'NFE', '20', 'outra estação')");
     other->exec("select pkg_inconsistencia_contabil.grava_inconsistencia()");
 
     const QStringList seen = runAndCollectWindows(
         [] { throw db::DatabaseError("ORA-20001: CTB_ONLINE falha na contabilização"); });
     EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
-    EXPECT_EQ(other->scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(), 1);
+    EXPECT_EQ(other->scalar("select count(*) from quira_fis.inconsistencia_contabilizacao").toInt(),
+              1);
 }
 
 QStringList pageTexts(const ReportPage& page) {
@@ -187,8 +202,10 @@ QStringList pageTexts(const ReportPage& page) {
 }
 
 TEST(InconsistencyReport, EveryPageHasTheColumnLabelsAndTheFooter) {
-    InconsistencyReport report{"FRIGORIFICO QUIRA LTDA", "15/12/2026 a 15/12/2026",
-                               QDateTime(QDate(2026, 12, 15), QTime(10, 30)), {}};
+    InconsistencyReport report{"FRIGORIFICO QUIRA LTDA",
+                               "15/12/2026 a 15/12/2026",
+                               QDateTime(QDate(2026, 12, 15), QTime(10, 30)),
+                               {}};
     for (int i = 1; i <= 30; ++i)
         report.rows.append({"1", "15/12/2026", QStringLiteral("NF %1").arg(i), "NFE",
                             QString::number(i), "conta sem contrapartida"});
@@ -200,7 +217,8 @@ TEST(InconsistencyReport, EveryPageHasTheColumnLabelsAndTheFooter) {
     for (int p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(p + 1);
         const QStringList texts = pageTexts(pages[p]);
-        for (const QString& label : labels) EXPECT_TRUE(texts.contains(label)) << label.toStdString();
+        for (const QString& label : labels)
+            EXPECT_TRUE(texts.contains(label)) << label.toStdString();
         EXPECT_TRUE(texts.contains("Relação Inconsistências Contabilização"));
         EXPECT_TRUE(texts.contains("Empresa: FRIGORIFICO QUIRA LTDA"));
         EXPECT_TRUE(texts.contains("Período: 15/12/2026 a 15/12/2026"));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/error_guard.h"
 #include "database/connection.h"
 #include "database/errors.h"
 #include "database/routines/label_reading_log.h"
@@ -19,7 +20,6 @@
 #include "module/shipping_module.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
-#include "app/error_guard.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/error/tf_erro.h"
 #include "ui/search/search_forms.h"
@@ -44,8 +44,9 @@ protected:
         auto conn = db::Connection::adopt(host_);
         int n = 0;
         for (const auto& [name, value] : rows)
-            conn->exec("insert into quira.quira_session (name, n_value, c_value) values (:n, :o, :v)",
-                       {{"n", name}, {"o", ++n}, {"v", value}});
+            conn->exec(
+                "insert into quira.quira_session (name, n_value, c_value) values (:n, :o, :v)",
+                {{"n", name}, {"o", ++n}, {"v", value}});
     }
 
     // Runs `action`; each window shown modally meanwhile is recorded ("name: title"),
@@ -57,8 +58,10 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {
                 QString text = w->objectName() + QStringLiteral(": ");
-                if (auto* box = qobject_cast<QMessageBox*>(w)) text += box->text();
-                else text += w->windowTitle();
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    text += box->text();
+                else
+                    text += w->windowTitle();
                 shown << text;
                 if (whileShown) whileShown(w);
                 w->close();
@@ -92,7 +95,9 @@ TEST_F(ModuleLifecycle, LoadCreatesTheSharedObjects) {
 }
 
 TEST_F(ModuleLifecycle, HandOverIsConsumedOnceAndChoosesTheLanguage) {
-    handOver({{"*BDE*SERVER NAME", "db1"}, {"*BDE*USER NAME", "expedicao"}, {"*BDE*LANGUAGE", "2"},
+    handOver({{"*BDE*SERVER NAME", "db1"},
+              {"*BDE*USER NAME", "expedicao"},
+              {"*BDE*LANGUAGE", "2"},
               {"OUTRA", "fica"}});
     module().dbSync(host_);
     TDataModule_Library& dm = *globals().DataModule_Library;
@@ -106,7 +111,8 @@ TEST_F(ModuleLifecycle, HandOverIsConsumedOnceAndChoosesTheLanguage) {
     EXPECT_TRUE(dm.Database1.params().isEmpty());
     EXPECT_EQ(dm.siLangDispatcher_Main.activeLanguage(), 1);
     auto conn = db::Connection::adopt(host_);
-    EXPECT_EQ(conn->scalar("select string_agg(name, ',') from quira.quira_session").toString(), "OUTRA");
+    EXPECT_EQ(conn->scalar("select string_agg(name, ',') from quira.quira_session").toString(),
+              "OUTRA");
 }
 
 TEST_F(ModuleLifecycle, ModalDeskRefusedWhenClocksDisagree) {
@@ -116,7 +122,8 @@ TEST_F(ModuleLifecycle, ModalDeskRefusedWhenClocksDisagree) {
     module().workstationClock = [server] { return server.addSecs(-(3 * 3600 + 60)); };
     module().openDesk(true);
     ASSERT_EQ(operator_.shown.size(), 1u);
-    EXPECT_EQ(operator_.shown[0].text, "Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_EQ(operator_.shown[0].text,
+              "Data/hora do servidor é muito diferente do computador local.");
     EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
     module().workstationClock = [] { return QDateTime::currentDateTime(); };
 }
@@ -180,16 +187,18 @@ TEST_F(ModuleLifecycle, SessionStaysWhileAModalDeskIsOpen) {
     module().dbSync(host_);
     module().workstationClock = [] { return QDateTime::currentDateTime(); };
     int refused = 0;
-    runClosingModalWindows([&] { module().openDesk(true); }, [&](QWidget*) {
-        for (const auto& call : {std::function<void()>([&] { module().dbSync(host_); }),
-                                 std::function<void()>([&] { module().libExit(); })}) {
-            try {
-                call();
-            } catch (const std::logic_error&) {
-                ++refused;
+    runClosingModalWindows(
+        [&] { module().openDesk(true); },
+        [&](QWidget*) {
+            for (const auto& call : {std::function<void()>([&] { module().dbSync(host_); }),
+                                     std::function<void()>([&] { module().libExit(); })}) {
+                try {
+                    call();
+                } catch (const std::logic_error&) {
+                    ++refused;
+                }
             }
-        }
-    });
+        });
     EXPECT_EQ(refused, 2);
     EXPECT_TRUE(module().isSynchronised());
     EXPECT_NE(globals().DataModule_Library, nullptr);
@@ -232,12 +241,14 @@ TEST_F(ModuleLifecycle, LibExitClearsEachReferenceBeforeFreeingIt) {
     watch(g.F_PesquisaGlobal, "F_PesquisaGlobal", &ModuleGlobals::F_PesquisaGlobal);
     watch(g.F_PesquisaGlobal2, "F_PesquisaGlobal2", &ModuleGlobals::F_PesquisaGlobal2);
     watch(g.F_PesquisaGlobal5, "F_PesquisaGlobal5", &ModuleGlobals::F_PesquisaGlobal5);
-    watch(g.F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report", &ModuleGlobals::F_PesquisaGlobal5Report);
+    watch(g.F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report",
+          &ModuleGlobals::F_PesquisaGlobal5Report);
     watch(g.F_Erro, "F_Erro", &ModuleGlobals::F_Erro);
     watch(g.DataModule_Library, "DataModule_Library", &ModuleGlobals::DataModule_Library);
     module().libExit();
-    EXPECT_EQ(freed, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
-                                               "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
+    EXPECT_EQ(freed, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                               "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+                                               "F_Erro", "DataModule_Library"}));
 }
 
 TEST(DataModule, ConnectingByItselfTakesTheRoleAndTheDefaultCompany) {
@@ -246,7 +257,8 @@ TEST(DataModule, ConnectingByItselfTakesTheRoleAndTheDefaultCompany) {
         QStringList params;
         int company;
     };
-    for (const Case& c : {Case{{"DEFAULT COMPANY=2"}, 2}, Case{{"DEFAULT COMPANY=x"}, 1}, Case{{}, 1}}) {
+    for (const Case& c :
+         {Case{{"DEFAULT COMPANY=2"}, 2}, Case{{"DEFAULT COMPANY=x"}, 1}, Case{{}, 1}}) {
         SCOPED_TRACE(c.params.join(',').toStdString());
         TDataModule_Library dm;
         dm.Database1.setOwnConnectionInfo(database.conninfo("expedicao"));
@@ -276,14 +288,17 @@ TEST(DataModule, ConnectingByItselfTheLoginKeepsItsIdentityAndRestrictions) {
         dm.Database1.setOwnConnectionInfo(database.conninfo(c.login));
         db::Connection& conn = dm.Database1.connection();
         EXPECT_EQ(rotinas::UsuarioBanco(conn), c.login);
-        EXPECT_EQ(rotinas::CodigoUsuarioBanco(conn),
-                  admin->scalar("select oid::bigint from pg_roles where rolname = :r", {{"r", c.login}})
-                      .toInt());
+        EXPECT_EQ(
+            rotinas::CodigoUsuarioBanco(conn),
+            admin->scalar("select oid::bigint from pg_roles where rolname = :r", {{"r", c.login}})
+                .toInt());
         EXPECT_EQ(conn.scalar("select quira.permissao_empresa(1)").toInt(), 1);
         EXPECT_EQ(conn.scalar("select quira.permissao_empresa(2)").toInt(), c.seesCompany2);
         const db::Result denied = conn.exec(
-            "select pkg_quira.get_no_insert(), pkg_quira.get_no_update(), pkg_quira.get_no_delete()");
-        for (int column = 0; column < 3; ++column) EXPECT_EQ(denied.value(0, column).toInt(), c.denied);
+            "select pkg_quira.get_no_insert(), pkg_quira.get_no_update(), "
+            "pkg_quira.get_no_delete()");
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(denied.value(0, column).toInt(), c.denied);
         EXPECT_NO_THROW(rotinas::LeParametrosSessao(conn));
 
         auto log = conn.openSibling();
@@ -293,8 +308,9 @@ TEST(DataModule, ConnectingByItselfTheLoginKeepsItsIdentityAndRestrictions) {
         };
         if (c.writes) {
             writeLog();
-            EXPECT_EQ(admin->scalar("select max(usuario) from quira.log_leitura_etiqueta").toString(),
-                      c.login);
+            EXPECT_EQ(
+                admin->scalar("select max(usuario) from quira.log_leitura_etiqueta").toString(),
+                c.login);
             EXPECT_NO_THROW(conn.scalar("select edoc_senha from quira_nfe.parametros"));
         } else {
             EXPECT_THROW(writeLog(), db::DatabaseError);

@@ -62,8 +62,8 @@ TEST_F(Dialogos, CredenciaisSoComASenhaDoProprioUsuarioComoDigitada) {
         {"SUPERVISOR", "Super123", true},
         {"supervisor", "Super123", true},
         {"OPERADOR", "Oper123", true},
-        {"OPERADOR", "Super123", false},   // another user's password
-        {"SUPERVISOR", "super123", false}, // passwords are case-sensitive
+        {"OPERADOR", "Super123", false},    // another user's password
+        {"SUPERVISOR", "super123", false},  // passwords are case-sensitive
         {"SUPERVISOR", "SUPER123", false},
         {"SUPERVISOR", "", false},
         {"", "Super123", false},
@@ -135,7 +135,9 @@ TEST_F(Dialogos, AprovacaoEnterConfirmaDeQualquerCampo) {
 }
 
 TEST_F(Dialogos, VerificaSenhaEPermissaoDoUsuarioDigitado) {
-    conn_->exec("update quira_rh.funcionario set encerrar_item_expedicao = 0 where username = 'SUPERVISOR'");
+    conn_->exec(
+        "update quira_rh.funcionario set encerrar_item_expedicao = 0 where username = "
+        "'SUPERVISOR'");
     struct {
         const char* usuario;
         const char* senha;
@@ -171,8 +173,8 @@ TEST_F(Dialogos, EscapeFechaSemConectar) {
     TF_ExpedicaoLogin login(*conn_, ui_);
     TF_Login_Aprovacao aprovacao(*conn_, ui_);
     TF_Verifica_Senha verifica(*conn_, ui_);
-    for (DialogoSenhaRef d : {DialogoSenhaRef(login), DialogoSenhaRef(aprovacao),
-                              DialogoSenhaRef(verifica)}) {
+    for (DialogoSenhaRef d :
+         {DialogoSenhaRef(login), DialogoSenhaRef(aprovacao), DialogoSenhaRef(verifica)}) {
         SCOPED_TRACE(d.get().objectName().toStdString());
         mostra(d.get());
         digita(d.get().Usuario(), QStringLiteral("SUPERVISOR"));
@@ -248,7 +250,8 @@ TEST_F(Dialogos, AberturaDoRomaneioDeDemonstracao) {
         return std::make_unique<SemBloqueio>();
     };
     operacoes.criaEstacao = [&](const desk::DadosAbertura&, bool estorno) {
-        return estacaoRoteirizada([&passos, estorno] { passos << (estorno ? "estorno" : "estacao"); });
+        return estacaoRoteirizada(
+            [&passos, estorno] { passos << (estorno ? "estorno" : "estacao"); });
     };
     operacoes.reabreRomaneios = [&] { passos << "reabre"; };
 
@@ -300,11 +303,13 @@ TEST_F(Dialogos, AberturaDoRomaneioDeDemonstracao) {
     EXPECT_TRUE(roteiro.empty());
     EXPECT_EQ(passos, QStringList({"balanca", "senha", "placa", "sefaz", "estacao", "reabre"}));
     EXPECT_TRUE(ui_.shown.empty()) << ui_.texts().join(" | ").toStdString();
-    EXPECT_EQ(conn_->scalar("select id_pesagem from quira_ven.romaneio where sequencial_romaneio = 5012")
-                  .toDouble(),
-              1101);
-    EXPECT_EQ(conn_->scalar("select usuario_inicio from quira_ven.romaneio_log"
-                            " where sequencial_romaneio = 5012")
+    EXPECT_EQ(
+        conn_->scalar("select id_pesagem from quira_ven.romaneio where sequencial_romaneio = 5012")
+            .toDouble(),
+        1101);
+    EXPECT_EQ(conn_
+                  ->scalar("select usuario_inicio from quira_ven.romaneio_log"
+                           " where sequencial_romaneio = 5012")
                   .toString(),
               QStringLiteral("expedicao"));
 }

@@ -53,7 +53,8 @@ protected:
                                                          QItemSelectionModel::NoUpdate);
         }
         EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), romaneio);
-        estacao_ = std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
+        estacao_ =
+            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
         estacao_->Estorno = false;
         estacao_->show();
         estacao_->activateWindow();
@@ -104,7 +105,9 @@ TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
 
     // The label reading was logged for the order.
     auto outra = database_->connect();
-    EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'").toInt(), 2);
+    EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'")
+                  .toInt(),
+              2);
 }
 
 // The demo labels listed in db/demo/150_station.sql, as a newcomer types them, one
@@ -150,7 +153,8 @@ TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
         if (*c.mensagem) {
             EXPECT_TRUE(operador_.ultima().texto.startsWith(QString::fromUtf8(c.mensagem)))
                 << operador_.ultima().texto.toStdString();
-            EXPECT_EQ(barras, QStringList{QStringLiteral(" Código : ") + QString::fromUtf8(c.barra)});
+            EXPECT_EQ(barras,
+                      QStringList{QStringLiteral(" Código : ") + QString::fromUtf8(c.barra)});
         } else {
             EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
         }
@@ -191,8 +195,7 @@ QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
     for (QWidget* w : painel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->isVisible() || w->objectName().startsWith("Bevel")) continue;
         visiveis << w;
-        if (!painel->rect().contains(w->geometry()))
-            r << w->objectName() + " fora do painel";
+        if (!painel->rect().contains(w->geometry())) r << w->objectName() + " fora do painel";
     }
     for (QWidget* w : painel->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
@@ -203,8 +206,11 @@ QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
                                : w->sizeHint().height();
         if (texto && (w->sizeHint().width() > w->width() || altura > w->height()))
             r << QStringLiteral("%1 corta o texto (%2x%3 em %4x%5)")
-                     .arg(w->objectName()).arg(w->sizeHint().width()).arg(w->sizeHint().height())
-                     .arg(w->width()).arg(w->height());
+                     .arg(w->objectName())
+                     .arg(w->sizeHint().width())
+                     .arg(w->sizeHint().height())
+                     .arg(w->width())
+                     .arg(w->height());
     }
     for (int i = 0; i < visiveis.size(); ++i)
         for (int j = i + 1; j < visiveis.size(); ++j)
@@ -219,7 +225,9 @@ QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
     for (QTableView* grade : {e.DBGrid1(), e.DBGrid2()}) {
         const int usado = grade->horizontalHeader()->length();
         if (usado < grade->viewport()->width())
-            r << QStringLiteral("%1 usa %2 de %3").arg(grade->objectName()).arg(usado)
+            r << QStringLiteral("%1 usa %2 de %3")
+                     .arg(grade->objectName())
+                     .arg(usado)
                      .arg(grade->viewport()->width());
     }
     return r;
@@ -229,7 +237,8 @@ TEST_F(JanelaEstacao, LegivelNasTelasDasDocas) {
     // A station with the weighing panel, and a reader-only one ("L").
     for (const char* tipo : {"C", "L"}) {
         SCOPED_TRACE(tipo);
-        session_->main().exec(std::string("update quira_ven.parametros set tipo_expedicao = '") + tipo + "'");
+        session_->main().exec(std::string("update quira_ven.parametros set tipo_expedicao = '") +
+                              tipo + "'");
         TF_ExpedicaoNovoDetalhe& e = abre(5012);
         EXPECT_TRUE(e.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(e.findChild<QWidget*>("Panel2")->height(), *tipo == 'L' ? 92 : 153);
@@ -251,23 +260,25 @@ TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {
     QStringList barra;
     for (QAction* a : e.findChild<QToolBar*>("ToolBar1")->actions())
         if (!a->isSeparator()) barra << a->iconText();
-    EXPECT_EQ(barra, (QStringList{"&Sair", "&Detalhes", "&Informações", "I&mpressora", "Estoque &Físico",
-                                  "&Manual", "&Encerra Item", "E&stornar", "Pallet's / Ganchos",
-                                  "E&tiqueta Cliente", "&Balança", "&Leitor", "&Paralização",
-                                  "&Última Etiqueta"}));
+    EXPECT_EQ(barra, (QStringList{"&Sair", "&Detalhes", "&Informações", "I&mpressora",
+                                  "Estoque &Físico", "&Manual", "&Encerra Item", "E&stornar",
+                                  "Pallet's / Ganchos", "E&tiqueta Cliente", "&Balança", "&Leitor",
+                                  "&Paralização", "&Última Etiqueta"}));
     QStringList menu;
     for (QAction* a : e.findChild<QMenu*>("PopupMenu3")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     while (!menu.isEmpty() && menu.last() == "-") menu.removeLast();
     EXPECT_EQ(e.findChild<QMenu*>("PopupMenu3")->actions().first(), e.B_Sair());
-    EXPECT_TRUE(menu.join(",").contains("Impressora,-,Estoque Físico,Manual,Encerra Item,Estornar,Pallet's / Ganchos,-"))
+    EXPECT_TRUE(menu.join(",").contains(
+        "Impressora,-,Estoque Físico,Manual,Encerra Item,Estornar,Pallet's / Ganchos,-"))
         << menu.join(",").toStdString();
     EXPECT_FALSE(e.findChild<QCheckBox*>("cbImprimeEtqAut")->isVisible());
     EXPECT_TRUE(e.findChild<QCheckBox*>("cbLeituraDePallets")->isVisible());
 }
 
 TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
-    session_->main().exec("update quira_rh.funcionario set codbar_manual_expedicao = 0 where username = 'EXPEDICAO'");
+    session_->main().exec(
+        "update quira_rh.funcionario set codbar_manual_expedicao = 0 where username = 'EXPEDICAO'");
     TF_ExpedicaoNovoDetalhe& e = abre(5012);
     EXPECT_FALSE(e.estacao().PermiteCodBarManual);
     // The edit is disabled for an operator who may not type labels.

@@ -23,7 +23,8 @@ values (1, 'NUMERO_CAIXA', 1, 10), (1, 'PESO_LIQUIDO', 11, 6),
        (3, 'NUMERO_CAIXA', 1, 10), (3, 'DATA_PRODUCAO', 11, -2)
 )SQL");
     EXPECT_EQ(estacao::carregaLayout(*conn, 16).item("PESO_LIQUIDO").posicao, 11);
-    for (const auto& [chave, coluna] : {std::pair{17, "PESO_LIQUIDO"}, std::pair{18, "DATA_PRODUCAO"}}) {
+    for (const auto& [chave, coluna] :
+         {std::pair{17, "PESO_LIQUIDO"}, std::pair{18, "DATA_PRODUCAO"}}) {
         SCOPED_TRACE(chave);
         try {
             estacao::carregaLayout(*conn, chave);
@@ -31,7 +32,8 @@ values (1, 'NUMERO_CAIXA', 1, 10), (1, 'PESO_LIQUIDO', 11, 6),
         } catch (const estacao::LayoutInvalido& e) {
             const std::string mensagem = e.what();
             EXPECT_NE(mensagem.find(coluna), std::string::npos) << mensagem;
-            EXPECT_NE(mensagem.find("Parâmetros de Código de Barra"), std::string::npos) << mensagem;
+            EXPECT_NE(mensagem.find("Parâmetros de Código de Barra"), std::string::npos)
+                << mensagem;
         }
     }
 }

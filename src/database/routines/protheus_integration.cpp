@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "database/connection.h"
 #include "app/interaction.h"
+#include "database/connection.h"
 #include "database/transaction.h"
 #include "sql_identifier.h"
 

@@ -42,11 +42,10 @@ QByteArray LogotipoEmpresa(db::Connection& conn) {
     try {
         std::optional<db::Transaction> savepoint;
         if (conn.inTransaction()) savepoint.emplace(conn);
-        QByteArray logo = conn
-            .scalar(
-                "select /*PRG #7842*/ logotipo from quira_fis.empresa"
-                "\n where codigo_empresa = pkg_quira.get_empresa()")
-            .toBytes();
+        QByteArray logo = conn.scalar(
+                                  "select /*PRG #7842*/ logotipo from quira_fis.empresa"
+                                  "\n where codigo_empresa = pkg_quira.get_empresa()")
+                              .toBytes();
         if (savepoint) savepoint->commit();
         return logo;
     } catch (const std::exception&) {

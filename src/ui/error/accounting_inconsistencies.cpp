@@ -1,8 +1,8 @@
 #include "accounting_inconsistencies.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
-#include <QFontMetricsF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableView>
@@ -44,8 +44,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     model_ = new forms::QueryTableModel(
         inconsistencyQuery(),
         {column("CODIGO_EMPRESA", "Empresa"), column("DATA", "Data", "dd/MM/yyyy"),
-         column("CHAVE", "Chave"), column("ESPECIE", "Espécie"),
-         column("DOCUMENTO", "Documento"), column("DESCRICAO", "Descrição")},
+         column("CHAVE", "Chave"), column("ESPECIE", "Espécie"), column("DOCUMENTO", "Documento"),
+         column("DESCRICAO", "Descrição")},
         this);
     model_->setConnection(&conn);
 
@@ -68,7 +68,8 @@ bool TF_ProcessarContabilizacaoInconsistencia::reopen() {
 }
 
 InconsistencyReport TF_ProcessarContabilizacaoInconsistencia::reportContents() const {
-    InconsistencyReport report{sEmpresaContabil, sPeriodoContabil, QDateTime::currentDateTime(), {}};
+    InconsistencyReport report{
+        sEmpresaContabil, sPeriodoContabil, QDateTime::currentDateTime(), {}};
     for (int row = 0; row < model_->rowCount(); ++row) {
         QStringList cells;
         for (int col = 0; col < model_->columnCount(); ++col)
@@ -84,13 +85,16 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const qreal line = QFontMetricsF(font(), &printer).height() * 1.5;
-    paintReportPages(printer, layoutInconsistencyReport(
-                                  reportContents(), printer.pageRect(QPrinter::DevicePixel).size(), line));
+    paintReportPages(
+        printer, layoutInconsistencyReport(reportContents(),
+                                           printer.pageRect(QPrinter::DevicePixel).size(), line));
 }
 
 void showAccountingInconsistencies(db::Connection& conn) {
     const QString empresa = rotinas::NomeEmpresa(conn, rotinas::EmpresaAtual(conn).toDouble());
-    const QString hoje = rotinas::DataHoraServidor(conn).date().toString(QStringLiteral("dd/MM/yyyy"));
-    TF_ProcessarContabilizacaoInconsistencia form(conn, empresa, hoje + QStringLiteral(" a ") + hoje);
+    const QString hoje =
+        rotinas::DataHoraServidor(conn).date().toString(QStringLiteral("dd/MM/yyyy"));
+    TF_ProcessarContabilizacaoInconsistencia form(conn, empresa,
+                                                  hoje + QStringLiteral(" a ") + hoje);
     if (form.reopen()) form.exec();
 }

@@ -50,7 +50,8 @@ QList<ReportPage> layoutInconsistencyReport(const InconsistencyReport& report, Q
                      QStringLiteral("Relação Inconsistências Contabilização"), true,
                      Qt::AlignHCenter | Qt::AlignVCenter});
         y += line;
-        page.append({QRectF(margin, y, width / 2, line), QStringLiteral("Empresa: ") + report.empresa});
+        page.append(
+            {QRectF(margin, y, width / 2, line), QStringLiteral("Empresa: ") + report.empresa});
         page.append({QRectF(margin + width / 2, y, width / 2, line),
                      QStringLiteral("Período: ") + report.periodo});
         y += line * 2;

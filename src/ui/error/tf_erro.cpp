@@ -25,7 +25,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TF
     addAction(copy);
     addAction(close);
 
-    app::connectGuarded(copy, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    app::connectGuarded(copy, &QAction::triggered, this,
+                        [this] { Copiarinformaestcnicas1Click(); });
     connect(close, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(ui_->SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(ui_->Memo1, &QWidget::customContextMenuRequested, this,

@@ -113,10 +113,17 @@ void ToolbarForm::requestClose(CloseRequest how) {
 void ToolbarForm::applyPendingClose() {
     const CloseRequest how = std::exchange(pendingClose_, CloseRequest::None);
     switch (how) {
-        case CloseRequest::None: break;
-        case CloseRequest::Close: close(); break;
-        case CloseRequest::Accept: accept(); break;
-        case CloseRequest::Reject: reject(); break;
+        case CloseRequest::None:
+            break;
+        case CloseRequest::Close:
+            close();
+            break;
+        case CloseRequest::Accept:
+            accept();
+            break;
+        case CloseRequest::Reject:
+            reject();
+            break;
     }
 }
 

@@ -10,8 +10,8 @@ void ajustaColunas(QTableView* grade, const QList<int>& elasticas) {
         const int ultima = cabecalho->count() - 1;
         for (int i = 0; i <= ultima; ++i) {
             const bool elastica = elasticas.isEmpty() ? i == ultima : elasticas.contains(i);
-            cabecalho->setSectionResizeMode(i, elastica ? QHeaderView::Stretch
-                                                        : QHeaderView::ResizeToContents);
+            cabecalho->setSectionResizeMode(
+                i, elastica ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         }
     };
     aplica();

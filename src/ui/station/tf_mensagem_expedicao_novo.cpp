@@ -80,15 +80,24 @@ void TF_MensagemExpedicaoNovo::setBarras(const estacao::BarrasMensagem& b) {
 
 QFrame* TF_MensagemExpedicaoNovo::painelAtual() const {
     switch (painel_) {
-        case PainelMensagem::Mensagem: return ui_->PanelMsg;
-        case PainelMensagem::Opcao: return ui_->PanelMsgOpcao;
-        case PainelMensagem::Encerrar: return ui_->PanelMsgEncerrar;
-        case PainelMensagem::Troca: return ui_->PanelMsgTroca;
-        case PainelMensagem::Liberacao: return ui_->PanelMsgLiberacao;
-        case PainelMensagem::OpcaoPeso: return ui_->PanelOpcaoPeso;
-        case PainelMensagem::Diferenca: return ui_->PanelMsgDiferenca;
-        case PainelMensagem::CargaMaxima: return ui_->PanelOpcaoCargaMaxima;
-        case PainelMensagem::ImportaArquivo: return ui_->pnlPanelMsgImportaArquivo;
+        case PainelMensagem::Mensagem:
+            return ui_->PanelMsg;
+        case PainelMensagem::Opcao:
+            return ui_->PanelMsgOpcao;
+        case PainelMensagem::Encerrar:
+            return ui_->PanelMsgEncerrar;
+        case PainelMensagem::Troca:
+            return ui_->PanelMsgTroca;
+        case PainelMensagem::Liberacao:
+            return ui_->PanelMsgLiberacao;
+        case PainelMensagem::OpcaoPeso:
+            return ui_->PanelOpcaoPeso;
+        case PainelMensagem::Diferenca:
+            return ui_->PanelMsgDiferenca;
+        case PainelMensagem::CargaMaxima:
+            return ui_->PanelOpcaoCargaMaxima;
+        case PainelMensagem::ImportaArquivo:
+            return ui_->pnlPanelMsgImportaArquivo;
     }
     return ui_->PanelMsg;
 }
@@ -181,8 +190,9 @@ void TF_MensagemExpedicaoNovo::MostraMensagemExpedicao(const QString& texto, int
 
 int TF_MensagemExpedicaoNovo::MensagemOpcao(bool peso) {
     prepara(PainelMensagem::Opcao);
-    ui_->lblMsgOpcao->setText(peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
-                                   : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
+    ui_->lblMsgOpcao->setText(
+        peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
+             : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
     return executa(painel_);
 }
 
@@ -256,7 +266,8 @@ int OperadorJanela::MensagemImportaArquivo() { return cria()->MensagemImportaArq
 
 bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {
     bool ok = false;
-    const QString texto = QInputDialog::getText(parent_, titulo, rotulo, QLineEdit::Normal, valor, &ok);
+    const QString texto =
+        QInputDialog::getText(parent_, titulo, rotulo, QLineEdit::Normal, valor, &ok);
     if (ok) valor = texto;
     return ok;
 }

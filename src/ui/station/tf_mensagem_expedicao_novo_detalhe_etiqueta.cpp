@@ -7,8 +7,8 @@
 #include "app/error_guard.h"
 #include "database/query.h"
 #include "station/consultas_estacao.h"
-#include "ui/station/colunas_grade.h"
 #include "ui/forms/query_table_model.h"
+#include "ui/station/colunas_grade.h"
 #include "ui_tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
 
 TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta(
@@ -25,7 +25,8 @@ TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta
     datas_ = new forms::QueryTableModel(
         std::move(etiquetas),
         {{QStringLiteral("DATA"), QStringLiteral("Data"), QStringLiteral("dd/MM/yyyy")},
-         {QStringLiteral("QTDE_ETIQUETA"), QStringLiteral("Qtde Etiqueta"), QStringLiteral("#,##0")},
+         {QStringLiteral("QTDE_ETIQUETA"), QStringLiteral("Qtde Etiqueta"),
+          QStringLiteral("#,##0")},
          {QStringLiteral("PESO_TOTAL"), QStringLiteral("Peso Total"), QStringLiteral("#,##0.000")}},
         this);
     datas_->setConnection(&conn_);

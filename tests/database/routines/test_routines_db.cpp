@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-
 #include "database/connection.h"
 #include "database/errors.h"
 #include "database/routines/routines.h"
@@ -82,7 +81,8 @@ TEST_F(RoutinesTest, LogoFailureGivesNoImageAndKeepsTheCallersTransaction) {
     EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
     {
         db::Transaction t(conn());
-        conn().exec("insert into quira.quira_session (name, n_value, c_value) values ('LOGO', 1, 'x')");
+        conn().exec(
+            "insert into quira.quira_session (name, n_value, c_value) values ('LOGO', 1, 'x')");
         EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
         EXPECT_FALSE(conn().transactionFailed());
         t.commit();
@@ -90,7 +90,8 @@ TEST_F(RoutinesTest, LogoFailureGivesNoImageAndKeepsTheCallersTransaction) {
     conn().exec("alter table quira_fis.empresa rename column logo_antigo to logotipo");
     EXPECT_EQ(count("select count(*) from quira.quira_session where name = 'LOGO'"), 1);
     db::Transaction t(conn());
-    EXPECT_EQ(LogotipoEmpresa(conn()), QByteArray("\x89PNG\r\n\x1a\n")) << "read inside a transaction";
+    EXPECT_EQ(LogotipoEmpresa(conn()), QByteArray("\x89PNG\r\n\x1a\n"))
+        << "read inside a transaction";
 }
 
 TEST_F(RoutinesTest, ServerClockMovesInsideATransaction) {
