@@ -278,8 +278,7 @@ void EstacaoExpedicao::leFuncionario() {
     const db::Result& r = q.open(conexao());
     temFuncionario_ = r.rowCount() > 0;
     if (!temFuncionario_) return;
-    for (int c = 0; c < r.columnCount(); ++c)
-        funcionario_.insert(r.columnName(c).toUpper(), r.value(0, c));
+    funcionario_ = r.row(0);
 }
 
 void EstacaoExpedicao::abreParametros() {
@@ -346,8 +345,7 @@ void EstacaoExpedicao::FormShow() {
         const db::Result& v = Q_DadosVeiculo.open(conexao());
         controles_["gbCapacidadeVeiculo"].visivel = true;
         controles_["gbCapacidadeVeiculo"].titulo =
-            QStringLiteral("Placa ") +
-            (v.rowCount() > 0 ? texto(v.value(0, "NUMERO_PLACA")) : QString());
+            QStringLiteral("Placa ") + texto(v.first("NUMERO_PLACA"));
         controles_["GroupBox5"].largura = 175;
     } else {
         controles_["gbCapacidadeVeiculo"].visivel = false;
@@ -413,7 +411,7 @@ void EstacaoExpedicao::FormShow() {
     Q_LinhaProducao.open(conn);
     Q_LinhaPadrao.bind("CODIGO_EMPRESA", contexto_.empresaRomaneio);
     const db::Result& padrao = Q_LinhaPadrao.open(conn);
-    idLinhaProducao = padrao.rowCount() > 0 ? padrao.value(0, "ID_LINHA_PRODUCAO") : db::Value();
+    idLinhaProducao = padrao.first("ID_LINHA_PRODUCAO");
 
     // 18, 19.
     layoutPesagem();
@@ -460,8 +458,7 @@ void EstacaoExpedicao::FormShow() {
     qryBalanca.bind("CODIGO_EMPRESA", codigoEmpresa()).bind("NOME_ESTACAO", contexto_.nomeTerminal);
     const db::Result& balancas = qryBalanca.open(conn);
     DefineConfirmaPesoExpedicao(codigoProdutoMostrado_);
-    idParametroBalancaItem =
-        balancas.rowCount() > 0 ? balancas.value(0, "ID_PARAMETRO_BALANCA_ITEM") : db::Value();
+    idParametroBalancaItem = balancas.first("ID_PARAMETRO_BALANCA_ITEM");
     if (modoLeitor()) {
         controles_["cmbBalanca"].visivel = false;
         controles_["lblBalanca"].visivel = false;
@@ -797,7 +794,7 @@ QString EstacaoExpedicao::tipoLeitorEstacao() {
     q.bind("ESTACAO", contexto_.nomeTerminal.toUpper())
         .bind("CODIGO_EMPRESA", contexto_.empresaRomaneio);
     const db::Result& r = q.open(conexao());
-    tipoLeitor_ = r.rowCount() > 0 ? texto(r.value(0, "TIPO_LEITOR")).toUpper() : QString();
+    tipoLeitor_ = texto(r.first("TIPO_LEITOR")).toUpper();
     if (tipoLeitor_ == u"S")
         FeedBackLeitorSerial =
             static_cast<int>(r.value(0, "ENVIAR_FEEDBACK_LEITOR_SERIAL").toInt());

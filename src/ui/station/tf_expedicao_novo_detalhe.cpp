@@ -323,8 +323,7 @@ void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
 void TF_ExpedicaoNovoDetalhe::mostraTotais() {
     const db::Query& t = estacao_->Q_Totalizacao_Romaneio;
     auto total = [&](std::string_view coluna) {
-        return t.isOpen() && t.result().rowCount() > 0 ? t.result().value(0, coluna).toDouble()
-                                                       : 0.0;
+        return t.isOpen() ? t.result().first(coluna).toDouble() : 0.0;
     };
     ui_->DBText1->setText(
         formataFloat(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
@@ -334,8 +333,7 @@ void TF_ExpedicaoNovoDetalhe::mostraTotais() {
     ui_->DBText4->setText(formataFloat(total("QUANTIDADE_ETIQUETA"), QStringLiteral(",0")));
     const db::Query& v = estacao_->Q_DadosVeiculo;
     auto veiculo = [&](std::string_view coluna) {
-        return v.isOpen() && v.result().rowCount() > 0 ? v.result().value(0, coluna).toDouble()
-                                                       : 0.0;
+        return v.isOpen() ? v.result().first(coluna).toDouble() : 0.0;
     };
     ui_->DBText7->setText(formataFloat(veiculo("CAPACIDADE_CARGA"), QStringLiteral(",0.0")));
     ui_->DBText10->setText(formataFloat(veiculo("CARREGADO_CARGA"), QStringLiteral(",0.0")));
@@ -624,9 +622,7 @@ estacao::ContextoEstacao fromDesk(const TF_ExpedicaoNovo& mesaConst) {
     c.empresa = mesa.codigoEmpresa();
     auto linha = [](const db::Query& q, QHash<QString, db::Value>& destino) {
         if (!q.isOpen() || q.result().rowCount() == 0) return false;
-        const db::Result& r = q.result();
-        for (int col = 0; col < r.columnCount(); ++col)
-            destino.insert(r.columnName(col).toUpper(), r.value(0, col));
+        destino = q.result().row(0);
         return true;
     };
     c.parametrosMesaAbertos = linha(mesa.mesa().Q_Parametros, c.parametrosMesa);
