@@ -21,7 +21,8 @@ MesaExpedicao::MesaExpedicao(db::Connection& conn, app::Interaction& interaction
       Q_ParametroBalanca(sqlParametroBalanca()),
       conn_(conn),
       interaction_(interaction),
-      ambiente_(std::move(ambiente)) {}
+      ambiente_(std::move(ambiente)),
+      relogioServidor_(conn) {}
 
 QString MesaExpedicao::nomeTerminal() const {
     return ambiente_.nomeTerminal ? ambiente_.nomeTerminal() : rotinas::NomeTerminal();
@@ -33,7 +34,7 @@ QString MesaExpedicao::diretorioTrabalho() const {
 }
 
 QDate MesaExpedicao::hoje() const {
-    return ambiente_.hoje ? ambiente_.hoje() : rotinas::DataHoraServidor(conn_).date();
+    return ambiente_.relogio ? ambiente_.relogio->today() : relogioServidor_.today();
 }
 
 MesaExpedicao::Inicio MesaExpedicao::inicia() {

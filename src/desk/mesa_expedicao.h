@@ -6,7 +6,9 @@
 #include <functional>
 #include <string_view>
 
+#include "app/clock.h"
 #include "database/query.h"
+#include "database/routines/server_clock.h"
 #include "database/value.h"
 #include "desk/lista_romaneios.h"
 #include "desk/regras_mesa.h"
@@ -23,8 +25,8 @@ struct AmbienteMesa {
     std::function<QString()> nomeTerminal;
     // Folder of the workstation's PORT.INI (diretorioTrabalhoPadrao() when empty).
     QString diretorioTrabalho;
-    // Today's date (the server's date when unset).
-    std::function<QDate()> hoje;
+    // The clock today's date comes from (the server's when unset).
+    app::Clock* relogio = nullptr;
 };
 
 // The module's local work folder: the system temporary folder followed by "MORVELIA".
@@ -117,6 +119,7 @@ private:
     db::Connection& conn_;
     app::Interaction& interaction_;
     AmbienteMesa ambiente_;
+    mutable rotinas::ServerClock relogioServidor_;
     int linhaAtual_ = -1;
 };
 

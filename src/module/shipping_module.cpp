@@ -10,6 +10,7 @@
 #include "app/error_guard.h"
 #include "clock_check.h"
 #include "data_module.h"
+#include "database/routines/server_clock.h"
 #include "database/routines/session_routines.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui/desk/estacao_modal.h"
@@ -60,7 +61,7 @@ ShippingModule& ShippingModule::instance() {
     return module;
 }
 
-ShippingModule::ShippingModule() : workstationClock([] { return QDateTime::currentDateTime(); }) {}
+ShippingModule::ShippingModule() = default;
 
 void ShippingModule::requireLoaded(const char* entry) const {
     if (state_ == State::Released)
@@ -143,9 +144,8 @@ void ShippingModule::openDesk(bool modal) {
     const auto forget = qScopeGuard([&g, opened] {
         if (g.F_ExpedicaoNovo == opened) g.F_ExpedicaoNovo = nullptr;
     });
-    const QDateTime server =
-        rotinas::DataHoraServidor(g.DataModule_Library->Database1.connection());
-    if (!clocksAgree(server, workstationClock())) {
+    rotinas::ServerClock serverClock(g.DataModule_Library->Database1.connection());
+    if (!clocksAgree(serverClock.now(), workstationClock->now())) {
         operatorUi.warn(QString::fromUtf8(kClockMismatchMessage));
     } else {
         opened->exec();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/clock.h"
 #include "module_globals.h"
 
 class QApplication;
@@ -43,7 +44,7 @@ public:
     bool isSynchronised() const { return state_ == State::Synchronised; }
 
     // Seams for tests: the workstation clock and the operator (clock warning).
-    std::function<QDateTime()> workstationClock;
+    app::Clock* workstationClock = &app::workstationClock();
     app::Interaction* interaction = nullptr;
 
 private:

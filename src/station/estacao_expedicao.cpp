@@ -144,7 +144,10 @@ int resultadoPainel(PainelMensagem painel, int tag) {
 
 EstacaoExpedicao::EstacaoExpedicao(db::Session& session, ContextoEstacao contexto,
                                    OperadorEstacao& operador)
-    : session_(session), contexto_(std::move(contexto)), operador_(operador) {
+    : session_(session),
+      contexto_(std::move(contexto)),
+      operador_(operador),
+      relogioServidor_(session.main()) {
     Q_Parametros = db::Query(sql::parametros());
     Q_Parametro_Venda = db::Query(sql::parametroVenda());
     Q_ParametroExportacao = db::Query(sql::parametroExportacao());
@@ -256,8 +259,6 @@ db::Value EstacaoExpedicao::campoComposicao(std::string_view coluna) const {
 }
 
 bool EstacaoExpedicao::modoLeitor() const { return controles_.marcado("rbEmbarqueLeitor"); }
-
-QDate EstacaoExpedicao::hojeServidor() { return rotinas::DataHoraServidor(conexao()).date(); }
 
 // ---- Creation and start-up ------------------------------------------------------------
 
@@ -1339,7 +1340,7 @@ void EstacaoExpedicao::decodificaEtiquetaExterna() {
 
     // Production date and validity.
     Recusa r;
-    const std::optional<QDate> data = dataProducaoEtiqueta(aparado, lay, hojeServidor(), &r);
+    const std::optional<QDate> data = dataProducaoEtiqueta(aparado, lay, relogio().today(), &r);
     if (!data) recusa(r);
     l.dataProducao = *data;
     l.dataValidade = l.dataProducao.addDays(l.diasValidade);
@@ -1360,7 +1361,7 @@ void EstacaoExpedicao::DefineDetalheMensagem(const QString& texto, const QString
 }
 
 BarrasMensagem EstacaoExpedicao::barrasMensagem() {
-    return calculaBarras(conexao(), detalhe_, controles_.marcado("cbLeituraDePallets"),
+    return calculaBarras(conexao(), relogio(), detalhe_, controles_.marcado("cbLeituraDePallets"),
                          codigoEmpresa(), imprimeEmpresaAtual());
 }
 
@@ -1428,7 +1429,7 @@ void EstacaoExpedicao::teclaF2() {
         dataProducaoInformada = QDate();
     } else {
         data.habilitado = true;
-        dataProducaoInformada = hojeServidor();
+        dataProducaoInformada = relogio().today();
         data.data = dataProducaoInformada;
     }
 }

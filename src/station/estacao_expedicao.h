@@ -8,7 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "app/clock.h"
 #include "database/query.h"
+#include "database/routines/server_clock.h"
 #include "database/session.h"
 #include "database/transaction.h"
 #include "database/value.h"
@@ -65,6 +67,9 @@ public:
     const ContextoEstacao& contexto() const { return contexto_; }
     db::Session& session() { return session_; }
     db::Connection& conexao() { return session_.main(); }
+    // The clock the station's dates come from: the server's unless a test sets another.
+    app::Clock& relogio() { return relogio_ ? *relogio_ : relogioServidor_; }
+    void usaRelogio(app::Clock& relogio) { relogio_ = &relogio; }
     OperadorEstacao& operador() { return operador_; }
     Controles& controles() { return controles_; }
     const Controles& controles() const { return controles_; }
@@ -325,11 +330,12 @@ private:
     void abreTransacaoLeitura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();
-    QDate hojeServidor();
 
     db::Session& session_;
     ContextoEstacao contexto_;
     OperadorEstacao& operador_;
+    rotinas::ServerClock relogioServidor_;
+    app::Clock* relogio_ = nullptr;
     Controles controles_;
     Leitura leitura_;
     DetalheMensagem detalhe_;

@@ -17,11 +17,8 @@ QString dataTexto(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QDate hojeServidor(db::Connection& conn) {
-    return conn.scalar("SELECT /*PRG #7843*/ CURRENT_DATE").toDate();
-}
-
-void barrasPallet(db::Connection& conn, const QString& texto, BarrasMensagem& b) {
+void barrasPallet(db::Connection& conn, app::Clock& relogio, const QString& texto,
+                  BarrasMensagem& b) {
     const QString id = texto.startsWith(u'P', Qt::CaseInsensitive) ? texto.mid(1) : texto;
     const std::optional<double> numero = decimalEtiqueta(id);
     if (!numero) return;
@@ -34,11 +31,11 @@ void barrasPallet(db::Connection& conn, const QString& texto, BarrasMensagem& b)
                      ? r.value(0, "CODIGO_PRODUTO").toString()
                      : QStringLiteral("Misto");
     b.peso += formataFloat(r.value(0, "PESO").toDouble(), QStringLiteral(",0.000"));
-    b.data += dataTexto(hojeServidor(conn));
+    b.data += dataTexto(relogio.today());
 }
 
-void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& empresa, bool imprime,
-                 BarrasMensagem& b) {
+void barrasCaixa(db::Connection& conn, app::Clock& relogio, const QString& texto,
+                 const db::Value& empresa, bool imprime, BarrasMensagem& b) {
     const QString aparado = texto.trimmed();
     const LayoutEtiqueta layout = carregaLayout(conn, static_cast<int>(texto.size()));
     const PosicaoCaixa pos = posicaoCaixa(layout, imprime);
@@ -83,7 +80,7 @@ void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& em
     b.peso += formataFloat(peso, QStringLiteral(",0.000"));
 
     const ItemLayout itemData = layout.item(coluna::DATA_PRODUCAO);
-    const QDate hoje = hojeServidor(conn);
+    const QDate hoje = relogio.today();
     QDate data;
     if (itemData.posicao != 0) {
         data = dataProducaoEtiqueta(aparado, layout, hoje, nullptr).value_or(QDate());
@@ -96,14 +93,15 @@ void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& em
 
 }  // namespace
 
-BarrasMensagem calculaBarras(db::Connection& conn, const DetalheMensagem& detalhe,
-                             bool leituraPallet, const db::Value& empresa, bool imprime) {
+BarrasMensagem calculaBarras(db::Connection& conn, app::Clock& relogio,
+                             const DetalheMensagem& detalhe, bool leituraPallet,
+                             const db::Value& empresa, bool imprime) {
     BarrasMensagem b;
     if (!detalhe.texto.trimmed().isEmpty()) {
         if (leituraPallet)
-            barrasPallet(conn, detalhe.texto.trimmed(), b);
+            barrasPallet(conn, relogio, detalhe.texto.trimmed(), b);
         else
-            barrasCaixa(conn, detalhe.texto, empresa, imprime, b);
+            barrasCaixa(conn, relogio, detalhe.texto, empresa, imprime, b);
     }
     b.pedida += formataFloat(detalhe.pedido, detalhe.formato);
     b.expedida += formataFloat(detalhe.expedido, detalhe.formato);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/clock.h"
 #include "database/value.h"
 
 namespace db {
@@ -40,9 +41,10 @@ struct BarrasMensagem {
 // number by the label's layout, with the product, weight and date of its unshipped lot
 // in the company, or, for a box not in stock, the label's EAN product, weight and date.
 // The station's own reading state is not touched: the lookups run on their own. A box
-// or pallet that cannot be found leaves the captions bare.
-BarrasMensagem calculaBarras(db::Connection& conn, const DetalheMensagem& detalhe,
-                             bool leituraPallet, const db::Value& codigoEmpresa,
-                             bool imprimeEmpresa);
+// or pallet that cannot be found leaves the captions bare. Today's date comes from
+// `relogio`.
+BarrasMensagem calculaBarras(db::Connection& conn, app::Clock& relogio,
+                             const DetalheMensagem& detalhe, bool leituraPallet,
+                             const db::Value& codigoEmpresa, bool imprimeEmpresa);
 
 }  // namespace estacao

@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "planta_teste.h"
+#include "support/fixed_clock.h"
 #include "support/scripted_interaction.h"
 #include "ui/desk/modelo_romaneios.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -44,10 +45,12 @@ protected:
 
     db::Connection& conn() { return session_->main(); }
 
+    FixedClock relogio_{kHoje};
+
     TF_ExpedicaoNovo& abre() {
         desk::AmbienteMesa ambiente;
         ambiente.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
-        ambiente.hoje = [] { return kHoje; };
+        ambiente.relogio = &relogio_;
         ambiente.diretorioTrabalho = dir_.path();
         janela_ = std::make_unique<TF_ExpedicaoNovo>(*session_, interaction_, ambiente);
         janela_->show();
@@ -405,10 +408,3 @@ TEST_F(JanelaExpedicao, OpeningAManifestNeedsTheStationsScale) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -12,6 +12,7 @@
 #include "desk/consultas_mesa.h"
 #include "desk/mesa_expedicao.h"
 #include "planta_teste.h"
+#include "support/fixed_clock.h"
 #include "support/scripted_interaction.h"
 
 namespace {
@@ -32,10 +33,12 @@ protected:
         planta_ = std::make_unique<PlantaTeste>(*conn_);
     }
 
+    FixedClock relogio_{kFim};
+
     desk::AmbienteMesa ambiente() {
         desk::AmbienteMesa a;
         a.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
-        a.hoje = [] { return kFim; };
+        a.relogio = &relogio_;
         a.diretorioTrabalho = dir_.path();
         return a;
     }

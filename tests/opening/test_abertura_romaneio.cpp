@@ -13,6 +13,7 @@
 #include "desk/regras_mesa.h"
 #include "estacao_roteirizada.h"
 #include "planta_abertura.h"
+#include "support/fixed_clock.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -505,7 +506,8 @@ TEST_F(AberturaRomaneioUnico, DadosDaMesa) {
     ScriptedInteraction ui;
     desk::AmbienteMesa ambiente;
     ambiente.nomeTerminal = [] { return kEstacao; };
-    ambiente.hoje = [] { return QDate::currentDate(); };
+    FixedClock relogio(QDate::currentDate());
+    ambiente.relogio = &relogio;
     desk::MesaExpedicao mesa(*conn_, ui, ambiente);
     mesa.versao_controle_estoque = 2;
     desk::FiltroRomaneios filtro;
