@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -40,22 +41,42 @@ void guarded(Handler&& handler) noexcept {
     }
 }
 
+namespace detail {
+
+template <class F, class Tuple, std::size_t... I>
+constexpr bool invocableWithLeading(std::index_sequence<I...>) {
+    return std::is_invocable_v<const F&, std::tuple_element_t<I, Tuple>...>;
+}
+
+// Calls `f` with as many of the leading arguments kept in `args` (a tuple of
+// references) as it takes, as a slot connected by Qt may take fewer than the signal has.
+template <std::size_t N, class F, class Tuple>
+void callWithLeading(const F& f, Tuple& args) {
+    if constexpr (invocableWithLeading<F, Tuple>(std::make_index_sequence<N>{})) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { f(std::get<I>(std::move(args))...); }
+        (std::make_index_sequence<N>{});
+    } else if constexpr (N > 0) {
+        callWithLeading<N - 1>(f, args);
+    } else {
+        static_assert(N > 0, "the handler takes none of the signal's leading arguments");
+    }
+}
+
+}  // namespace detail
+
 // Connects a signal to a handler that runs inside guarded(): what a handler connected
 // straight to a widget's signal must use whenever it can reach the database or the
 // operator, so that no error escapes into the event loop (or into a nested one, such as
-// a dialog's).
+// a dialog's). The handler takes the signal's leading arguments, or none.
 template <class Sender, class Signal, class Handler>
 QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const QObject* context,
                                        Handler handler) {
+    // The declared return type keeps Qt's probing of how many of the signal's arguments
+    // the functor takes from instantiating its body.
     return QObject::connect(
-        sender, signal, context, [handler = std::move(handler)](auto&&... args) {
-            guarded([&] {
-                // A handler may take the signal's arguments or none of them.
-                if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-                    handler(std::forward<decltype(args)>(args)...);
-                else
-                    handler();
-            });
+        sender, signal, context, [handler = std::move(handler)](auto&&... args) -> void {
+            auto kept = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
+            guarded([&] { detail::callWithLeading<sizeof...(args)>(handler, kept); });
         });
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "integrations/cadastro_sefaz.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "app/interaction.h"
 #include "database/connection.h"
-#include "https_test_server.h"
 #include "integrations/consulta_cliente_sefaz.h"
 #include "integrations/http_client.h"
 #include "integrations/tf_sefaz.h"
-#include "qt_print.h"
+#include "support/https_test_server.h"
+#include "support/qt_print.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -688,9 +688,3 @@ TEST(DemoSefaz, DemoManifestsAgainstTheDemoGateway) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

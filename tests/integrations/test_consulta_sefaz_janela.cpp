@@ -17,10 +17,10 @@
 
 #include "app/error_guard.h"
 #include "database/connection.h"
-#include "https_test_server.h"
 #include "integrations/cadastro_sefaz.h"
 #include "integrations/http_client.h"
-#include "qt_print.h"
+#include "support/https_test_server.h"
+#include "support/qt_print.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/sefaz/tf_expedicao_novo_consulta_cliente_sefaz.h"
@@ -226,10 +226,3 @@ TEST_F(JanelaConsultaSefaz, ACheckThatFailedStopsTheOpening) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "https_test_server.h"
 #include "integrations/http_client.h"
-#include "qt_print.h"
+#include "support/https_test_server.h"
+#include "support/qt_print.h"
 
 using integracoes::HttpClient;
 using integracoes::HttpClientOptions;
@@ -192,9 +192,3 @@ TEST(HttpClientAddress, RefusesWhatIsNotHttp) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

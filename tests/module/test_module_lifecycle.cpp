@@ -18,6 +18,7 @@
 #include "module/data_module.h"
 #include "module/module_globals.h"
 #include "module/shipping_module.h"
+#include "support/fixed_clock.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -119,18 +120,19 @@ TEST_F(ModuleLifecycle, ModalDeskRefusedWhenClocksDisagree) {
     module().dbSync(host_);
     auto conn = db::Connection::adopt(host_);
     const QDateTime server = conn->scalar("select statement_timestamp()::timestamp").toDateTime();
-    module().workstationClock = [server] { return server.addSecs(-(3 * 3600 + 60)); };
+    FixedClock behind(server.addSecs(-(3 * 3600 + 60)));
+    module().workstationClock = &behind;
     module().openDesk(true);
     ASSERT_EQ(operator_.shown.size(), 1u);
     EXPECT_EQ(operator_.shown[0].text,
               "Data/hora do servidor é muito diferente do computador local.");
     EXPECT_EQ(globals().F_ExpedicaoNovo, nullptr);
-    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+    module().workstationClock = &app::workstationClock();
 }
 
 TEST_F(ModuleLifecycle, ModalDeskOpensWhenClocksAgree) {
     module().dbSync(host_);
-    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+    module().workstationClock = &app::workstationClock();
     const QStringList shown = runClosingModalWindows([&] { module().openDesk(true); });
     EXPECT_EQ(shown, QStringList{"F_ExpedicaoNovo: Expedição"});
     EXPECT_TRUE(operator_.shown.empty()) << operator_.texts().join('\n').toStdString();
@@ -185,7 +187,7 @@ TEST_F(ModuleLifecycle, OpenModelessDeskIsClosedBeforeItsSessionGoes) {
 
 TEST_F(ModuleLifecycle, SessionStaysWhileAModalDeskIsOpen) {
     module().dbSync(host_);
-    module().workstationClock = [] { return QDateTime::currentDateTime(); };
+    module().workstationClock = &app::workstationClock();
     int refused = 0;
     runClosingModalWindows(
         [&] { module().openDesk(true); },
@@ -350,10 +352,3 @@ TEST(DataModule, OwnConnectionIsOpenedAgainAfterItWasLost) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -12,9 +12,7 @@
 #include "database/routines/sql_identifier.h"
 #include "database/routines/terminal_name.h"
 #include "database/routines/text_utils.h"
-
-// Readable failure output for Qt texts.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/qt_print.h"
 
 namespace {
 

@@ -6,11 +6,9 @@
 #include "database/errors.h"
 #include "database/routines/routines.h"
 #include "database/transaction.h"
+#include "support/qt_print.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
-
-// Readable failure output for Qt texts.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
