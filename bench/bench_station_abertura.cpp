@@ -98,14 +98,22 @@ class OperadorMudo : public estacao::OperadorEstacao {
 public:
     Answer ask(Icon, const QString&, const QString&, Buttons) override { return Answer::Ok; }
     void MostraMensagemExpedicao(const QString&, int, bool, bool) override { ++mensagens; }
-    int MensagemOpcao(bool) override { return 0; }
+    estacao::RespostaExcesso MensagemOpcao(bool) override {
+        return estacao::RespostaExcesso::NaoAceitaContinua;
+    }
     bool MensagemEncerrar() override { return false; }
     bool MensagemTroca() override { return false; }
     bool MensagemLiberacao() override { return false; }
-    int OpcaoPeso(bool) override { return 0; }
+    estacao::RespostaPeso OpcaoPeso(bool) override {
+        return estacao::RespostaPeso::NaoAceitaContinua;
+    }
     bool MensagemDiferenca() override { return false; }
-    int OpcaoCargaMaxima() override { return 0; }
-    int MensagemImportaArquivo() override { return 0; }
+    estacao::RespostaCargaMaxima OpcaoCargaMaxima() override {
+        return estacao::RespostaCargaMaxima::Voltar;
+    }
+    estacao::RespostaImportaArquivo MensagemImportaArquivo() override {
+        return estacao::RespostaImportaArquivo::Nenhuma;
+    }
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
     int mensagens = 0;
 };

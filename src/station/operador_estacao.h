@@ -28,6 +28,12 @@ int alturaMensagem(PainelMensagem painel, bool comoRotulo = false, bool detalhes
 // without a choice). Boolean panels give 0 or 1.
 int resultadoPainel(PainelMensagem painel, int tag);
 
+// What the operator chose on the decision panels (the values are the panels' tags).
+enum class RespostaExcesso { NaoAceitaContinua = 0, NaoAceitaEncerra = 1, AceitaEncerra = 2 };
+enum class RespostaPeso { NaoAceitaContinua = 0, NaoAceitaEncerra = 1, AceitaContinua = 3 };
+enum class RespostaCargaMaxima { Voltar = 0, LiberarCarga = 3 };
+enum class RespostaImportaArquivo { Nenhuma = 0, Cancelar = 1, MostraErros = 3 };
+
 // How the station reaches its operator: the standard message boxes of app::Interaction
 // plus the station's own message form and decision panels. The window implements it
 // with TF_MensagemExpedicaoNovo; tests with a scripted double.
@@ -42,24 +48,24 @@ public:
     virtual void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
                                          bool detalhes) = 0;
 
-    // Quantity overflow (`peso`: the weight, else the units): 0 do not accept and go on,
-    // 1 do not accept and close the item, 2 accept and close the item.
-    virtual int MensagemOpcao(bool peso) = 0;
+    // Quantity overflow (`peso`: the weight, else the units); closing the form without a
+    // choice does not accept and goes on.
+    virtual RespostaExcesso MensagemOpcao(bool peso) = 0;
     // Minimum reached: true closes the item.
     virtual bool MensagemEncerrar() = 0;
     // Product not in the order: true to replace it by another product.
     virtual bool MensagemTroca() = 0;
     // Item complete: true releases shipping of the product.
     virtual bool MensagemLiberacao() = 0;
-    // Weight out of range: 0 do not accept and go on, 1 do not accept and close (offered
-    // only with `exibeNaoAceitaEncerra`), 3 accept and go on.
-    virtual int OpcaoPeso(bool exibeNaoAceitaEncerra) = 0;
+    // Weight out of range; "do not accept and close" is offered only with
+    // `exibeNaoAceitaEncerra`.
+    virtual RespostaPeso OpcaoPeso(bool exibeNaoAceitaEncerra) = 0;
     // The product read differs from the one given; the only option returns false.
     virtual bool MensagemDiferenca() = 0;
-    // Vehicle full: 0 back, 3 release the load.
-    virtual int OpcaoCargaMaxima() = 0;
-    // The imported file has errors: 3 show the error report, 1 cancel, 0 none.
-    virtual int MensagemImportaArquivo() = 0;
+    // Vehicle full: back, or release the load.
+    virtual RespostaCargaMaxima OpcaoCargaMaxima() = 0;
+    // The imported file has errors: show the error report, cancel, or none.
+    virtual RespostaImportaArquivo MensagemImportaArquivo() = 0;
 
     // A one-line input box; false when cancelled.
     virtual bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) = 0;

@@ -29,14 +29,23 @@ public:
         mensagens.push_back({texto, tamanho, comoRotulo, detalhes});
         if (aoMostrar) aoMostrar();
     }
-    int MensagemOpcao(bool peso) override { return painel(peso ? "Opcao:peso" : "Opcao:unidades"); }
+    estacao::RespostaExcesso MensagemOpcao(bool peso) override {
+        return static_cast<estacao::RespostaExcesso>(
+            painel(peso ? "Opcao:peso" : "Opcao:unidades"));
+    }
     bool MensagemEncerrar() override { return painel("Encerrar") != 0; }
     bool MensagemTroca() override { return painel("Troca") != 0; }
     bool MensagemLiberacao() override { return painel("Liberacao") != 0; }
-    int OpcaoPeso(bool exibe) override { return painel(exibe ? "OpcaoPeso:3" : "OpcaoPeso:2"); }
+    estacao::RespostaPeso OpcaoPeso(bool exibe) override {
+        return static_cast<estacao::RespostaPeso>(painel(exibe ? "OpcaoPeso:3" : "OpcaoPeso:2"));
+    }
     bool MensagemDiferenca() override { return painel("Diferenca") != 0; }
-    int OpcaoCargaMaxima() override { return painel("CargaMaxima"); }
-    int MensagemImportaArquivo() override { return painel("ImportaArquivo"); }
+    estacao::RespostaCargaMaxima OpcaoCargaMaxima() override {
+        return static_cast<estacao::RespostaCargaMaxima>(painel("CargaMaxima"));
+    }
+    estacao::RespostaImportaArquivo MensagemImportaArquivo() override {
+        return static_cast<estacao::RespostaImportaArquivo>(painel("ImportaArquivo"));
+    }
     bool InputBox(const QString&, const QString&, QString& valor) override {
         paineis << QStringLiteral("InputBox");
         if (entradas.empty()) return false;

@@ -63,13 +63,13 @@ TEST(MensagemExpedicao, PaineisOpcoesEResultados) {
     const QString naoEncerra = "Não aceita o produto e Encerra ?";
     const Caso casos[] = {
         {"excesso de peso",
-         [](auto& f) { return f.MensagemOpcao(true); },
+         [](auto& f) { return static_cast<int>(f.MensagemOpcao(true)); },
          320,
          {naoContinua, naoEncerra, "Aceita o produto e Encerra ?"},
          "Aceita o produto e Encerra ?",
          2},
         {"excesso de peso fechado",
-         [](auto& f) { return f.MensagemOpcao(false); },
+         [](auto& f) { return static_cast<int>(f.MensagemOpcao(false)); },
          320,
          {naoContinua, naoEncerra, "Aceita o produto e Encerra ?"},
          "",
@@ -93,19 +93,19 @@ TEST(MensagemExpedicao, PaineisOpcoesEResultados) {
          "Deseja Cancelar ?",
          0},
         {"peso fora da faixa com encerra",
-         [](auto& f) { return f.OpcaoPeso(true); },
+         [](auto& f) { return static_cast<int>(f.OpcaoPeso(true)); },
          320,
          {naoContinua, naoEncerra, "Aceita o produto e Continua ?"},
          naoEncerra,
          1},
         {"peso fora da faixa sem encerra",
-         [](auto& f) { return f.OpcaoPeso(false); },
+         [](auto& f) { return static_cast<int>(f.OpcaoPeso(false)); },
          320,
          {naoContinua, "Aceita o produto e Continua ?"},
          "Aceita o produto e Continua ?",
          3},
         {"peso fora da faixa fechado",
-         [](auto& f) { return f.OpcaoPeso(false); },
+         [](auto& f) { return static_cast<int>(f.OpcaoPeso(false)); },
          320,
          {naoContinua, "Aceita o produto e Continua ?"},
          "",
@@ -117,25 +117,25 @@ TEST(MensagemExpedicao, PaineisOpcoesEResultados) {
          "Retorna",
          0},
         {"carga maxima liberada",
-         [](auto& f) { return f.OpcaoCargaMaxima(); },
+         [](auto& f) { return static_cast<int>(f.OpcaoCargaMaxima()); },
          320,
          {"Voltar", "Liberar carga"},
          "Liberar carga",
          3},
         {"carga maxima voltar",
-         [](auto& f) { return f.OpcaoCargaMaxima(); },
+         [](auto& f) { return static_cast<int>(f.OpcaoCargaMaxima()); },
          320,
          {"Voltar", "Liberar carga"},
          "Voltar",
          0},
         {"arquivo com erros",
-         [](auto& f) { return f.MensagemImportaArquivo(); },
+         [](auto& f) { return static_cast<int>(f.MensagemImportaArquivo()); },
          320,
          {"Exibir relatório de erros ?", "Cancelar operação ?"},
          "Exibir relatório de erros ?",
          3},
         {"arquivo com erros cancela",
-         [](auto& f) { return f.MensagemImportaArquivo(); },
+         [](auto& f) { return static_cast<int>(f.MensagemImportaArquivo()); },
          320,
          {"Exibir relatório de erros ?", "Cancelar operação ?"},
          "Cancelar operação ?",
@@ -298,7 +298,7 @@ TEST(MensagemExpedicao, BarraMostraCodigoLongoInteiro) {
 TEST(MensagemExpedicao, EnterSoFechaMensagemETroca) {
     TF_MensagemExpedicaoNovo form;
     bool aberto = false;
-    const int r = comForm<int>(
+    const auto r = comForm<estacao::RespostaCargaMaxima>(
         form, [&] { return form.OpcaoCargaMaxima(); },
         [&](TF_MensagemExpedicaoNovo& f) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -307,7 +307,7 @@ TEST(MensagemExpedicao, EnterSoFechaMensagemETroca) {
             botao(f, "Liberar carga")->click();
         });
     EXPECT_TRUE(aberto);
-    EXPECT_EQ(r, 3);
+    EXPECT_EQ(r, estacao::RespostaCargaMaxima::LiberarCarga);
 }
 
 }  // namespace

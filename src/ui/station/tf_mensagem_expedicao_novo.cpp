@@ -188,12 +188,12 @@ void TF_MensagemExpedicaoNovo::MostraMensagemExpedicao(const QString& texto, int
     executa(PainelMensagem::Mensagem);
 }
 
-int TF_MensagemExpedicaoNovo::MensagemOpcao(bool peso) {
+estacao::RespostaExcesso TF_MensagemExpedicaoNovo::MensagemOpcao(bool peso) {
     prepara(PainelMensagem::Opcao);
     ui_->lblMsgOpcao->setText(
         peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
              : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
-    return executa(painel_);
+    return static_cast<estacao::RespostaExcesso>(executa(painel_));
 }
 
 bool TF_MensagemExpedicaoNovo::MensagemEncerrar() {
@@ -211,10 +211,10 @@ bool TF_MensagemExpedicaoNovo::MensagemLiberacao() {
     return executa(painel_) != 0;
 }
 
-int TF_MensagemExpedicaoNovo::OpcaoPeso(bool exibeNaoAceitaEncerra) {
+estacao::RespostaPeso TF_MensagemExpedicaoNovo::OpcaoPeso(bool exibeNaoAceitaEncerra) {
     prepara(PainelMensagem::OpcaoPeso);
     ui_->btnPesoNaoAceitaEncerra->setVisible(exibeNaoAceitaEncerra);
-    return executa(painel_);
+    return static_cast<estacao::RespostaPeso>(executa(painel_));
 }
 
 bool TF_MensagemExpedicaoNovo::MensagemDiferenca() {
@@ -222,14 +222,14 @@ bool TF_MensagemExpedicaoNovo::MensagemDiferenca() {
     return executa(painel_) != 0;
 }
 
-int TF_MensagemExpedicaoNovo::OpcaoCargaMaxima() {
+estacao::RespostaCargaMaxima TF_MensagemExpedicaoNovo::OpcaoCargaMaxima() {
     prepara(PainelMensagem::CargaMaxima);
-    return executa(painel_);
+    return static_cast<estacao::RespostaCargaMaxima>(executa(painel_));
 }
 
-int TF_MensagemExpedicaoNovo::MensagemImportaArquivo() {
+estacao::RespostaImportaArquivo TF_MensagemExpedicaoNovo::MensagemImportaArquivo() {
     prepara(PainelMensagem::ImportaArquivo);
-    return executa(painel_);
+    return static_cast<estacao::RespostaImportaArquivo>(executa(painel_));
 }
 
 // ---- The operator of the window ---------------------------------------------------------
@@ -255,14 +255,20 @@ void OperadorJanela::MostraMensagemExpedicao(const QString& texto, int tamanho, 
     cria()->MostraMensagemExpedicao(texto, tamanho, comoRotulo, detalhes);
 }
 
-int OperadorJanela::MensagemOpcao(bool peso) { return cria()->MensagemOpcao(peso); }
+estacao::RespostaExcesso OperadorJanela::MensagemOpcao(bool peso) {
+    return cria()->MensagemOpcao(peso);
+}
 bool OperadorJanela::MensagemEncerrar() { return cria()->MensagemEncerrar(); }
 bool OperadorJanela::MensagemTroca() { return cria()->MensagemTroca(); }
 bool OperadorJanela::MensagemLiberacao() { return cria()->MensagemLiberacao(); }
-int OperadorJanela::OpcaoPeso(bool exibe) { return cria()->OpcaoPeso(exibe); }
+estacao::RespostaPeso OperadorJanela::OpcaoPeso(bool exibe) { return cria()->OpcaoPeso(exibe); }
 bool OperadorJanela::MensagemDiferenca() { return cria()->MensagemDiferenca(); }
-int OperadorJanela::OpcaoCargaMaxima() { return cria()->OpcaoCargaMaxima(); }
-int OperadorJanela::MensagemImportaArquivo() { return cria()->MensagemImportaArquivo(); }
+estacao::RespostaCargaMaxima OperadorJanela::OpcaoCargaMaxima() {
+    return cria()->OpcaoCargaMaxima();
+}
+estacao::RespostaImportaArquivo OperadorJanela::MensagemImportaArquivo() {
+    return cria()->MensagemImportaArquivo();
+}
 
 bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {
     bool ok = false;

@@ -35,14 +35,14 @@ public:
 
     // The uses (each shows the form modally and returns its result).
     void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo, bool detalhes);
-    int MensagemOpcao(bool peso);
+    estacao::RespostaExcesso MensagemOpcao(bool peso);
     bool MensagemEncerrar();
     bool MensagemTroca();
     bool MensagemLiberacao();
-    int OpcaoPeso(bool exibeNaoAceitaEncerra);
+    estacao::RespostaPeso OpcaoPeso(bool exibeNaoAceitaEncerra);
     bool MensagemDiferenca();
-    int OpcaoCargaMaxima();
-    int MensagemImportaArquivo();
+    estacao::RespostaCargaMaxima OpcaoCargaMaxima();
+    estacao::RespostaImportaArquivo MensagemImportaArquivo();
 
     // Which use (1 message, 2 to 8 the dialogs, 9 the file import) and the Tag chosen.
     int ID() const { return static_cast<int>(painel_); }
@@ -83,14 +83,14 @@ public:
     Answer ask(Icon icon, const QString& text, const QString& caption, Buttons buttons) override;
     void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
                                  bool detalhes) override;
-    int MensagemOpcao(bool peso) override;
+    estacao::RespostaExcesso MensagemOpcao(bool peso) override;
     bool MensagemEncerrar() override;
     bool MensagemTroca() override;
     bool MensagemLiberacao() override;
-    int OpcaoPeso(bool exibeNaoAceitaEncerra) override;
+    estacao::RespostaPeso OpcaoPeso(bool exibeNaoAceitaEncerra) override;
     bool MensagemDiferenca() override;
-    int OpcaoCargaMaxima() override;
-    int MensagemImportaArquivo() override;
+    estacao::RespostaCargaMaxima OpcaoCargaMaxima() override;
+    estacao::RespostaImportaArquivo MensagemImportaArquivo() override;
     bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) override;
 
 private:
