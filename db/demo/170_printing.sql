@@ -41,14 +41,14 @@ VALUES (31, 3, 1), (32, 3, 2);
 
 INSERT INTO quira_ven.layout_exp_campo
        (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome)
-VALUES (31, 1, 'C', NULL, 25, '^XA^FO40,40^A0N,40,40^FD', 'inicio'),
+VALUES (31, 1, 'C', NULL, 24, '^XA^FO40,40^A0N,40,40^FD', 'inicio'),
        (31, 2, 'V', NULL, 30, 'PRODUTO', 'produto'),
-       (31, 3, 'C', NULL, 4, '^FS', 'fim do produto'),
-       (32, 1, 'C', NULL, 25, '^FO40,100^A0N,30,30^FD', 'peso'),
-       (32, 2, 'V', '9990D000', 9, 'PESO', 'peso liquido'),
+       (31, 3, 'C', NULL, 3, '^FS', 'fim do produto'),
+       (32, 1, 'C', NULL, 22, '^FO40,100^A0N,30,30^FD', 'peso'),
+       (32, 2, 'V', '9990D000', 6, 'PESO', 'peso liquido'),
        (32, 3, 'C', NULL, 4, ' kg ', 'unidade'),
        (32, 4, 'V', 'DD/MM/YYYY', 10, 'DATA_VALIDADE', 'validade'),
-       (32, 5, 'C', NULL, 13, '^FS^XZ', 'fim');
+       (32, 5, 'C', NULL, 6, '^FS^XZ', 'fim');
 
 UPDATE quira_pcp.parametro_balanca
    SET resolucao_impressora_zebra = CASE codigo_empresa WHEN 2 THEN '2' ELSE '1' END;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include "../integrations/qt_print.h"
 #include "captura_impressora.h"
 #include "database/connection.h"
 #include "database/errors.h"
@@ -12,7 +13,6 @@
 #include "devices/impressao/gerar_etiqueta_zpl.h"
 #include "support/test_database.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "../integrations/qt_print.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "ui/impressao/impressora_texto_qt.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -2,11 +2,11 @@
 // label text.
 #include <gtest/gtest.h>
 
+#include "../integrations/qt_print.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/modelo_zpl.h"
 #include "devices/impressao/texto_valor_etiqueta.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

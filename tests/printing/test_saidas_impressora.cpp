@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_texto.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

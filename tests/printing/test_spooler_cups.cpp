@@ -6,13 +6,13 @@
 
 #include <QCoreApplication>
 
+#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "cups_privado.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_spooler.h"
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
