@@ -7,7 +7,7 @@
 #       listen on 127.0.0.1:N (9100) and save each job as DIR/job-NNNN.zpl (DIR:
 #       ${XDG_STATE_HOME:-~/.local/state}/expedicao/impressora); stop it with Ctrl+C
 #   demo-printer.sh --imprimir CAIXA [--porta N] [--layout N] [--empresa N] [--resolucao R]
-#       print the label of box CAIXA with template layout N (2, the demo's ZPL box
+#       print the label of box CAIXA with template layout N (20, the demo's ZPL box
 #       label) of the demo database (scripts/demo-db.sh, or EXPEDICAO_CONNINFO) to
 #       socket://127.0.0.1:N; resolution 1 (203 dpi) or 2 (300 dpi), else the
 #       workstation's

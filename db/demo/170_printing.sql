@@ -1,14 +1,14 @@
 -- The demo plant's box labels.
---   2  "CAIXA ZPL": a ZPL template layout at 203 dpi (8 dots/mm) and 300 dpi
+--   20 "CAIXA ZPL": a ZPL template layout at 203 dpi (8 dots/mm) and 300 dpi
 --      (12 dots/mm), 100 x 75 mm, filled by its statement for :NUMERO_CAIXA and
 --      :CODIGO_EMPRESA (for example box 0000100001 of company 1).
---   3  "CAIXA LINHAS": a line layout of two records (ZPL commands around the fields)
+--   21 "CAIXA LINHAS": a line layout of two records (ZPL commands around the fields)
 --      over the same statement.
 -- Workstation resolution: '1' (203 dpi) for company 1, '2' (300 dpi) for company 2.
 
 INSERT INTO quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql,
                                   layout_etiqueta, layout_etiqueta_300dpi)
-VALUES (2, 'CAIXA ZPL', 1, 1,
+VALUES (20, 'CAIXA ZPL', 1, 1,
 $sql$SELECT l.numero_caixa AS numero_caixa, p.codigo_produto, p.descricao AS produto,
        round(l.peso, 3) AS peso, l.data_producao::date AS data_producao,
        l.data_validade::date AS data_validade, e.razao_social AS empresa
@@ -34,21 +34,21 @@ $zpl$^XA^CI28^PW1200^LL900
 ^XZ$zpl$);
 
 INSERT INTO quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
-SELECT 3, 'CAIXA LINHAS', 1, 0, sql FROM quira_ven.layout_exp WHERE id_layout_exp = 2;
+SELECT 21, 'CAIXA LINHAS', 1, 0, sql FROM quira_ven.layout_exp WHERE id_layout_exp = 20;
 
 INSERT INTO quira_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)
-VALUES (31, 3, 1), (32, 3, 2);
+VALUES (211, 21, 1), (212, 21, 2);
 
 INSERT INTO quira_ven.layout_exp_campo
        (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome)
-VALUES (31, 1, 'C', NULL, 24, '^XA^FO40,40^A0N,40,40^FD', 'inicio'),
-       (31, 2, 'V', NULL, 30, 'PRODUTO', 'produto'),
-       (31, 3, 'C', NULL, 3, '^FS', 'fim do produto'),
-       (32, 1, 'C', NULL, 22, '^FO40,100^A0N,30,30^FD', 'peso'),
-       (32, 2, 'V', '9990D000', 6, 'PESO', 'peso liquido'),
-       (32, 3, 'C', NULL, 4, ' kg ', 'unidade'),
-       (32, 4, 'V', 'DD/MM/YYYY', 10, 'DATA_VALIDADE', 'validade'),
-       (32, 5, 'C', NULL, 6, '^FS^XZ', 'fim');
+VALUES (211, 1, 'C', NULL, 24, '^XA^FO40,40^A0N,40,40^FD', 'inicio'),
+       (211, 2, 'V', NULL, 30, 'PRODUTO', 'produto'),
+       (211, 3, 'C', NULL, 3, '^FS', 'fim do produto'),
+       (212, 1, 'C', NULL, 22, '^FO40,100^A0N,30,30^FD', 'peso'),
+       (212, 2, 'V', '9990D000', 6, 'PESO', 'peso liquido'),
+       (212, 3, 'C', NULL, 4, ' kg ', 'unidade'),
+       (212, 4, 'V', 'DD/MM/YYYY', 10, 'DATA_VALIDADE', 'validade'),
+       (212, 5, 'C', NULL, 6, '^FS^XZ', 'fim');
 
 UPDATE quira_pcp.parametro_balanca
    SET resolucao_impressora_zebra = CASE codigo_empresa WHEN 2 THEN '2' ELSE '1' END;

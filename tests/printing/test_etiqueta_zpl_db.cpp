@@ -156,7 +156,7 @@ TEST(EtiquetaZPLDemo, DemoBoxLabel) {
     p.Add("NUMERO_CAIXA", "0000100001");
     p.Add("CODIGO_EMPRESA", 1);
     for (const char* resolucao : {"1", "2"})
-        impressao::GerarEtiquetaZPL(estacao, p, "GENERIC", {}, resolucao, 2);
+        impressao::GerarEtiquetaZPL(estacao, p, "GENERIC", {}, resolucao, 20);
     ASSERT_EQ(captura.textos.size(), 2);
     EXPECT_TRUE(captura.textos[0].contains("^PW800"));
     EXPECT_TRUE(captura.textos[1].contains("^PW1200"));

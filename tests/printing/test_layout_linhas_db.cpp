@@ -115,9 +115,9 @@ TEST(LayoutLinhasDemo, DemoLineLayoutReachesThePrinter) {
     auto conn = demo.connect();
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("etiqueta.txt");
-    const QString sql = conn->scalar("select sql from quira_ven.layout_exp where id_layout_exp = 3")
+    const QString sql = conn->scalar("select sql from quira_ven.layout_exp where id_layout_exp = 21")
                             .toString();
-    EscreveArquivoEtiqueta(*conn, 3, sql,
+    EscreveArquivoEtiqueta(*conn, 21, sql,
                            {{"numero_caixa", "0000100001"}, {"codigo_empresa", 1}}, arquivo);
     CapturaTcp impressora;
     ImpressoraEtiquetas saida({});

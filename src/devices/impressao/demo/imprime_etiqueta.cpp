@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     args.addOption({"conninfo", "libpq connection string.", "STR"});
     args.addOption({"caixa", "Box number.", "NUMERO"});
     args.addOption({"empresa", "Company (1).", "N", "1"});
-    args.addOption({"layout", "Template layout (2).", "N", "2"});
+    args.addOption({"layout", "Template layout (20, the demo's box label).", "N", "20"});
     args.addOption({"resolucao", "1, 2 or 3; the workstation's when left out.", "R"});
     args.addOption({"porta", "Printer port (socket://127.0.0.1:9100).", "PORTA",
                     "socket://127.0.0.1:9100"});
