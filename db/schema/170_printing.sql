@@ -43,3 +43,33 @@ CREATE INDEX IF NOT EXISTS layout_exp_campo_registro ON quira_ven.layout_exp_cam
 -- The workstation's label printer resolution: '1' 203 dpi, '2' 300 dpi, '3' 600 dpi.
 ALTER TABLE quira_pcp.parametro_balanca
     ADD COLUMN IF NOT EXISTS resolucao_impressora_zebra  text NOT NULL DEFAULT '1';
+
+-- Graphic files (GRF) the label printers keep in their memory, grouped in packages that
+-- layouts need; every file sent is logged.
+CREATE TABLE IF NOT EXISTS quira_pcp.pacote_grf (
+    id_pacote_grf  numeric PRIMARY KEY,
+    descricao      text
+);
+CREATE TABLE IF NOT EXISTS quira_pcp.arquivos_grf (
+    id_arquivos_grf  numeric PRIMARY KEY,
+    id_pacote_grf    numeric NOT NULL REFERENCES quira_pcp.pacote_grf,
+    nome_arquivo     text,
+    -- the file's printer text
+    arquivo          text
+);
+CREATE TABLE IF NOT EXISTS quira_ven.layout_exp_grf (
+    id_layout_exp  numeric NOT NULL REFERENCES quira_ven.layout_exp ON DELETE CASCADE,
+    id_pacote_grf  numeric NOT NULL REFERENCES quira_pcp.pacote_grf,
+    PRIMARY KEY (id_layout_exp, id_pacote_grf)
+);
+CREATE SEQUENCE IF NOT EXISTS quira_pcp.sq_arquivos_grf_impressao;
+CREATE TABLE IF NOT EXISTS quira_pcp.arquivos_grf_impressao (
+    id_arquivos_grf_impressao  numeric PRIMARY KEY,
+    id_arquivos_grf            numeric,
+    descricao_pacote           text,
+    nome_arquivo               text,
+    data_impressao             timestamp,
+    usuario_impressao          text,
+    estacao_trabalho           text,
+    porta_impressao            text
+);

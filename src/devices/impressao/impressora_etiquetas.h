@@ -43,8 +43,11 @@ public:
     bool EnviarArquivoImpressora(const QString& arquivo, const QString& porta,
                                  const std::function<void(const QString&)>& mostraMensagem);
 
+    // The text exactly as it is (no line break added) to the port; "TSPRN" and the
+    // other names as above. Throws FalhaPorta with the step that failed.
+    void EnviarTextoExato(const QString& texto, const QString& porta) { escrevePorta(porta, texto); }
+
 private:
-    // Throws FalhaPorta.
     void escrevePorta(const QString& porta, const QString& texto);
 
     SaidasImpressora saidas_;
