@@ -17,9 +17,12 @@ const QStringList& LanguageDispatcher::languageNames() {
 
 QString LanguageDispatcher::localeName(int language) {
     switch (language) {
-        case 2: return QStringLiteral("es");
-        case 3: return QStringLiteral("en");
-        default: return QStringLiteral("pt_BR");
+        case 2:
+            return QStringLiteral("es");
+        case 3:
+            return QStringLiteral("en");
+        default:
+            return QStringLiteral("pt_BR");
     }
 }
 

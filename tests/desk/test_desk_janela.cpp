@@ -72,8 +72,7 @@ protected:
 
     int linhaDe(double sequencial) {
         for (int i = 0; i < grade()->model()->rowCount(); ++i)
-            if (janela_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == sequencial)
-                return i;
+            if (janela_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == sequencial) return i;
         return -1;
     }
     void vaiPara(int linha) {
@@ -101,7 +100,7 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         const char* hint;
     };
     const Botao botoes[] = {
-        {"B_Sair", "&Sair", "&Salir", "Fechar a janela"},
+        {"B_Sair", "&Sair", "&Sair", "Fechar a janela"},
         {"b_contar", "&Detalhes", "Detalhes", "Detalhes da Expedição"},
         {"b_imprimir", "&Imprimir", "Imprimir", "Imprime Relatório Expedição"},
         {"B_EncerrarRomaneio", "Encerrar &Romaneio", "Encerrar Romaneio",
@@ -109,8 +108,7 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         {"b_fechamento", "&Fechamento", "Fechamento", "Fechamento da Carga"},
         {"B_EstornarFechamento", "&Estornar Fechamento", "Estornar Fechamento",
          "Estornar Fechamento da Carga"},
-        {"B_LiberarCarga", "&Liberar Carga", "Liberar Carga",
-         "Liberação de Carga Máxima Romaneio"},
+        {"B_LiberarCarga", "&Liberar Carga", "Liberar Carga", "Liberação de Carga Máxima Romaneio"},
     };
     for (const Botao& b : botoes) {
         SCOPED_TRACE(b.nome);
@@ -126,9 +124,9 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
     QStringList menu;
     for (QAction* a : j.PopupMenu3()->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(menu, QStringList({"B_Sair", "-", "b_contar", "b_imprimir", "B_EncerrarRomaneio",
-                                 "b_fechamento", "-", "B_EstornarFechamento", "-",
-                                 "B_LiberarCarga"}));
+    EXPECT_EQ(menu,
+              QStringList({"B_Sair", "-", "b_contar", "b_imprimir", "B_EncerrarRomaneio",
+                           "b_fechamento", "-", "B_EstornarFechamento", "-", "B_LiberarCarga"}));
     EXPECT_EQ(j.toolBar()->actions().first()->objectName(), QStringLiteral("B_Sair"));
 
     struct Caixa {
@@ -136,9 +134,9 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         const char* texto;
         bool marcada;
     };
-    for (const Caixa& c : {Caixa{"cbPendente", "Pendente", true},
-                           Caixa{"cbProcesso", "Em processo", true},
-                           Caixa{"cbConcluido", "Concluído", false}}) {
+    for (const Caixa& c :
+         {Caixa{"cbPendente", "Pendente", true}, Caixa{"cbProcesso", "Em processo", true},
+          Caixa{"cbConcluido", "Concluído", false}}) {
         QCheckBox* cb = componente<QCheckBox>(c.nome);
         EXPECT_EQ(cb->text(), QString::fromUtf8(c.texto));
         EXPECT_EQ(cb->isChecked(), c.marcada) << c.nome;
@@ -164,8 +162,8 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
     QStringList titulos;
     for (int i = 0; i < g->model()->columnCount(); ++i)
         titulos << g->model()->headerData(i, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, QStringList({"Data", "Romaneio", "Placa Veículo", "Região Venda",
-                                    "Vendedor", "Observação", "Pedidos", "Expedidos"}));
+    EXPECT_EQ(titulos, QStringList({"Data", "Romaneio", "Placa Veículo", "Região Venda", "Vendedor",
+                                    "Observação", "Pedidos", "Expedidos"}));
 }
 
 TEST_F(JanelaExpedicao, StartUpFillsTheFiltersAndListsTheCurrentCompany) {
@@ -371,9 +369,10 @@ TEST_F(JanelaExpedicao, TitleClickSortsAndReopeningKeepsTheManifest) {
     const double a = pendente(r);
     const double b = pendente(r);
     const double c = pendente(r);
-    conn().exec("update quira_ven.romaneio set placa_veiculo = case sequencial_romaneio"
-                " when :a then 'BBB1111' when :b then 'CCC2222' else 'AAA0000' end",
-                {{"a", a}, {"b", b}});
+    conn().exec(
+        "update quira_ven.romaneio set placa_veiculo = case sequencial_romaneio"
+        " when :a then 'BBB1111' when :b then 'CCC2222' else 'AAA0000' end",
+        {{"a", a}, {"b", b}});
     TF_ExpedicaoNovo& j = abre();
     ASSERT_EQ(grade()->model()->rowCount(), 3);
 
@@ -385,8 +384,9 @@ TEST_F(JanelaExpedicao, TitleClickSortsAndReopeningKeepsTheManifest) {
     EXPECT_EQ(j.linhaAtual(), 0);
 
     vaiPara(linhaDe(b));
-    conn().exec("update quira_ven.romaneio set placa_veiculo = 'AAA' where sequencial_romaneio = :b",
-                {{"b", b}});
+    conn().exec(
+        "update quira_ven.romaneio set placa_veiculo = 'AAA' where sequencial_romaneio = :b",
+        {{"b", b}});
     j.ReabreRomaneios();
     EXPECT_EQ(j.sequencialRomaneioAtual().toDouble(), b);
     EXPECT_EQ(j.linhaAtual(), 0);  // still sorted by plate

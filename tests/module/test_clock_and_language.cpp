@@ -38,7 +38,8 @@ TEST(LanguageDispatcher, HostValueChoosesTheLanguage) {
         const char* text;
         int language;
     };
-    const Case cases[] = {{"2", 2}, {"3", 3}, {"1", 1}, {"", 1}, {"abc", 1}, {"0", 1}, {"4", 1}, {" 2 ", 2}};
+    const Case cases[] = {{"2", 2},   {"3", 3}, {"1", 1}, {"", 1},
+                          {"abc", 1}, {"0", 1}, {"4", 1}, {" 2 ", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LanguageDispatcher d;

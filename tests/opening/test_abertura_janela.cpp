@@ -161,8 +161,9 @@ TEST_F(AberturaPelaMesa, LiberacaoSemConsultaExigeODireitoDeQuemDigitaASenha) {
     ui_.answers = {app::Interaction::Answer::Yes};
     opera([&] { mesa_->b_contar()->trigger(); }, QStringLiteral("OPERADOR"),
           QStringLiteral("Oper123"));
-    EXPECT_EQ(ui_.texts(), QStringList({QString::fromUtf8(msg::kPedidosSemConsulta),
-                                        QStringLiteral("Usuário sem permissão para Liberar Romaneio")}));
+    EXPECT_EQ(ui_.texts(),
+              QStringList({QString::fromUtf8(msg::kPedidosSemConsulta),
+                           QStringLiteral("Usuário sem permissão para Liberar Romaneio")}));
     EXPECT_TRUE(estacoes_.isEmpty());
     EXPECT_EQ(linhasLog(5013), 0);
 }

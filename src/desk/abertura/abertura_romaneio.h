@@ -60,13 +60,13 @@ QString mensagemClientesBloqueados(const db::Value& sequencialRomaneio, const QS
 // parameters.
 struct DadosAbertura {
     // Current row of Q_Romaneio.
-    db::Value EXPEDIDO;             // 0: not released for shipping
+    db::Value EXPEDIDO;  // 0: not released for shipping
     db::Value SEQUENCIAL_ROMANEIO;
-    db::Value ID_PESAGEM;           // the manifest's weighing, null when none
-    db::Value CONSULTA_SEFAZ;       // number of orders; the taxpayer check runs above 0
-    db::Value CODIGO_EMPRESA;       // the manifest's company
+    db::Value ID_PESAGEM;      // the manifest's weighing, null when none
+    db::Value CONSULTA_SEFAZ;  // number of orders; the taxpayer check runs above 0
+    db::Value CODIGO_EMPRESA;  // the manifest's company
     // The desk.
-    db::Value codigoEmpresa;        // key of the company box
+    db::Value codigoEmpresa;  // key of the company box
     int versao_controle_estoque = 1;
     db::Value confirma_peso_expedicao_tendal;  // Q_Parametros
     db::Value solicita_placa_expedicao;        // Q_Parametros
@@ -79,14 +79,14 @@ DadosAbertura dadosDaMesa(const MesaExpedicao& mesa, const db::Value& codigoEmpr
 struct ResultadoPlaca {
     bool pesagem_ok = false;  // a usable weighing was found for the typed plate
     bool cancelou = false;
-    db::Value id_pesagem;     // the weighing found, null otherwise
+    db::Value id_pesagem;  // the weighing found, null otherwise
 };
 
 // What the taxpayer check of a manifest found.
 struct SituacaoContribuintes {
-    bool bloqueado = false;          // some customer is blocked
-    QString sMsg;                    // the blocked customers, one per line
-    double qtdeNaoConsultado = 0;    // orders whose customer could not be checked
+    bool bloqueado = false;        // some customer is blocked
+    QString sMsg;                  // the blocked customers, one per line
+    double qtdeNaoConsultado = 0;  // orders whose customer could not be checked
 };
 
 // The taxpayer check window of one opening (TF_ExpedicaoNovoConsultaClienteSefaz):
@@ -141,7 +141,8 @@ struct OperacoesAbertura {
 // closed, so no dialog ever waits while it holds a row lock.
 class AberturaRomaneio {
 public:
-    AberturaRomaneio(db::Connection& conn, app::Interaction& interaction, OperacoesAbertura operacoes);
+    AberturaRomaneio(db::Connection& conn, app::Interaction& interaction,
+                     OperacoesAbertura operacoes);
 
     // The whole action.
     void b_contarClick(const DadosAbertura& dados);

@@ -8,10 +8,14 @@ namespace desk {
 
 QColor corDaLinha(CorLinha cor) {
     switch (cor) {
-        case CorLinha::Selecionada: return QColor(Qt::white);
-        case CorLinha::Concluido: return QColor(0x00, 0x80, 0x00);
-        case CorLinha::Processo: return QColor(0x00, 0x00, 0xFF);
-        case CorLinha::Pendente: return QColor(Qt::black);
+        case CorLinha::Selecionada:
+            return QColor(Qt::white);
+        case CorLinha::Concluido:
+            return QColor(0x00, 0x80, 0x00);
+        case CorLinha::Processo:
+            return QColor(0x00, 0x00, 0xFF);
+        case CorLinha::Pendente:
+            return QColor(Qt::black);
     }
     return QColor(Qt::black);
 }

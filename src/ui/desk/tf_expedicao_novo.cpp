@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "ui/desk/modelo_romaneios.h"
 #include "ui/dialogs/abertura_janela.h"
@@ -27,10 +27,10 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& inter
 
 TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& interaction,
                                    desk::AmbienteMesa ambiente, QWidget* parent)
-    : TF_ExpedicaoNovo(session, interaction,
-                       std::make_unique<desk::MesaExpedicao>(session.main(), interaction,
-                                                             std::move(ambiente)),
-                       parent) {}
+    : TF_ExpedicaoNovo(
+          session, interaction,
+          std::make_unique<desk::MesaExpedicao>(session.main(), interaction, std::move(ambiente)),
+          parent) {}
 
 TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& interaction,
                                    std::unique_ptr<desk::MesaExpedicao> mesa, QWidget* parent)
@@ -59,26 +59,26 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& inter
 TF_ExpedicaoNovo::~TF_ExpedicaoNovo() = default;
 
 void TF_ExpedicaoNovo::montaBarra() {
+    // The desk's texts are Portuguese, the pop-up entry of "&Sair" included.
+    B_Sair()->setText(QStringLiteral("&Sair"));
     B_Sair()->setToolTip(QStringLiteral("Fechar a janela"));
 
     QAction* separadorSair = addToolbarSeparator();
-    b_contar_ = createAction(QStringLiteral("b_contar"), QStringLiteral("&Detalhes"),
-                             QStringLiteral("Detalhes da Expedição"), {},
-                             QStringLiteral("Detalhes"));
-    b_imprimir_ = createAction(QStringLiteral("b_imprimir"), QStringLiteral("&Imprimir"),
-                               QStringLiteral("Imprime Relatório Expedição"), {},
-                               QStringLiteral("Imprimir"));
-    b_encerrar_ = createAction(QStringLiteral("B_EncerrarRomaneio"),
-                               QString::fromUtf8(desk::kCaptionEncerrar),
-                               QString::fromUtf8(desk::kHintEncerrar), {},
-                               QStringLiteral("Encerrar Romaneio"));
-    b_fechamento_ = createAction(QStringLiteral("b_fechamento"), QStringLiteral("&Fechamento"),
-                                 QStringLiteral("Fechamento da Carga"), {},
-                                 QStringLiteral("Fechamento"));
-    b_estornar_ = createAction(QStringLiteral("B_EstornarFechamento"),
-                               QStringLiteral("&Estornar Fechamento"),
-                               QStringLiteral("Estornar Fechamento da Carga"), {},
-                               QStringLiteral("Estornar Fechamento"));
+    b_contar_ =
+        createAction(QStringLiteral("b_contar"), QStringLiteral("&Detalhes"),
+                     QStringLiteral("Detalhes da Expedição"), {}, QStringLiteral("Detalhes"));
+    b_imprimir_ =
+        createAction(QStringLiteral("b_imprimir"), QStringLiteral("&Imprimir"),
+                     QStringLiteral("Imprime Relatório Expedição"), {}, QStringLiteral("Imprimir"));
+    b_encerrar_ = createAction(
+        QStringLiteral("B_EncerrarRomaneio"), QString::fromUtf8(desk::kCaptionEncerrar),
+        QString::fromUtf8(desk::kHintEncerrar), {}, QStringLiteral("Encerrar Romaneio"));
+    b_fechamento_ =
+        createAction(QStringLiteral("b_fechamento"), QStringLiteral("&Fechamento"),
+                     QStringLiteral("Fechamento da Carga"), {}, QStringLiteral("Fechamento"));
+    b_estornar_ = createAction(
+        QStringLiteral("B_EstornarFechamento"), QStringLiteral("&Estornar Fechamento"),
+        QStringLiteral("Estornar Fechamento da Carga"), {}, QStringLiteral("Estornar Fechamento"));
     b_liberar_ = createAction(QStringLiteral("B_LiberarCarga"), QStringLiteral("&Liberar Carga"),
                               QStringLiteral("Liberação de Carga Máxima Romaneio"), {},
                               QStringLiteral("Liberar Carga"));
@@ -229,8 +229,7 @@ void TF_ExpedicaoNovo::FormShow() {
         const int codigo = linhas.columnIndex("CODIGO_EMPRESA");
         const int nome = linhas.columnIndex("RAZAO_SOCIAL");
         for (int i = 0; i < linhas.rowCount(); ++i)
-            empresas->addItem(linhas.value(i, nome).toString(),
-                              linhas.value(i, codigo).toDouble());
+            empresas->addItem(linhas.value(i, nome).toString(), linhas.value(i, codigo).toDouble());
         empresas->setCurrentIndex(
             inicio.empresa.isNull() ? -1 : empresas->findData(inicio.empresa.toDouble()));
 

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/single_line_paste.h"
 #include "ui_toolbar_form.h"
@@ -113,10 +113,17 @@ void ToolbarForm::requestClose(CloseRequest how) {
 void ToolbarForm::applyPendingClose() {
     const CloseRequest how = std::exchange(pendingClose_, CloseRequest::None);
     switch (how) {
-        case CloseRequest::None: break;
-        case CloseRequest::Close: close(); break;
-        case CloseRequest::Accept: accept(); break;
-        case CloseRequest::Reject: reject(); break;
+        case CloseRequest::None:
+            break;
+        case CloseRequest::Close:
+            close();
+            break;
+        case CloseRequest::Accept:
+            accept();
+            break;
+        case CloseRequest::Reject:
+            reject();
+            break;
     }
 }
 
