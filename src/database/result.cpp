@@ -90,23 +90,32 @@ QString Result::columnName(int column) const {
 Value::Kind Result::columnKind(int column) const {
     if (!res_ || column < 0 || column >= columnCount()) return Value::Kind::Null;
     switch (PQftype(res_.get(), column)) {
-        case kBool: return Value::Kind::Boolean;
-        case kBytea: return Value::Kind::Bytes;
+        case kBool:
+            return Value::Kind::Boolean;
+        case kBytea:
+            return Value::Kind::Bytes;
         case kInt2:
         case kInt4:
         case kInt8:
-        case kOid: return Value::Kind::Integer;
+        case kOid:
+            return Value::Kind::Integer;
         case kFloat4:
-        case kFloat8: return Value::Kind::Float;
-        case kNumeric: return Value::Kind::Numeric;
-        case kDate: return Value::Kind::Date;
+        case kFloat8:
+            return Value::Kind::Float;
+        case kNumeric:
+            return Value::Kind::Numeric;
+        case kDate:
+            return Value::Kind::Date;
         case kTimestamp:
-        case kTimestampTz: return Value::Kind::DateTime;
+        case kTimestampTz:
+            return Value::Kind::DateTime;
         case kName:
         case kText:
         case kBpchar:
-        case kVarchar: return Value::Kind::Text;
-        default: return Value::Kind::Null;
+        case kVarchar:
+            return Value::Kind::Text;
+        default:
+            return Value::Kind::Null;
     }
 }
 

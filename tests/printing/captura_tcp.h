@@ -28,7 +28,9 @@ public:
         }
         return dados + s->readAll();
     }
-    bool temConexao() { return servidor_.hasPendingConnections() || servidor_.waitForNewConnection(0); }
+    bool temConexao() {
+        return servidor_.hasPendingConnections() || servidor_.waitForNewConnection(0);
+    }
 
 private:
     QTcpServer servidor_;

@@ -23,8 +23,7 @@ bool escreve(const QString& caminho, const QByteArray& texto,
 
 const QFileDevice::Permissions kPastaAberta =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-    QFileDevice::ExeOther;
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 constexpr const char* kBackendSocket = R"(#!/bin/bash
 # CUPS backend: copies the job to the TCP address of DEVICE_URI (socket://host:port).
@@ -75,7 +74,9 @@ DefaultAuthType None
     Order deny,allow
   </Limit>
 </Policy>
-)").arg(porta_).toUtf8());
+)")
+                                          .arg(porta_)
+                                          .toUtf8());
     escreve(d.filePath("cups-files.conf"), QStringLiteral(R"(ServerRoot %1
 RequestRoot %1/spool
 CacheDir %1/cache
@@ -86,10 +87,13 @@ DataDir /usr/share/cups
 ErrorLog %1/log/error_log
 AccessLog %1/log/access_log
 PageLog %1/log/page_log
-)").arg(d.path()).toUtf8());
+)")
+                                               .arg(d.path())
+                                               .toUtf8());
 
     cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cupsd_.start(cupsd, {"-f", "-c", d.filePath("cupsd.conf"), "-s", d.filePath("cups-files.conf")});
+    cupsd_.start(cupsd,
+                 {"-f", "-c", d.filePath("cupsd.conf"), "-s", d.filePath("cups-files.conf")});
     if (!cupsd_.waitForStarted()) {
         erro_ = "cupsd did not start: " + cupsd_.errorString();
         return;

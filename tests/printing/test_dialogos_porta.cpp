@@ -15,8 +15,7 @@ namespace {
 TEST(TF_ExpedicaoNovoDetalheImpressora, ShowsCopiesAndStoresTheDesksPort) {
     QString porta_impressora = "LPT1";
     QStringList gravadas;
-    TF_ExpedicaoNovoDetalheImpressora f(porta_impressora,
-                                        [&](const QString& p) { gravadas << p; });
+    TF_ExpedicaoNovoDetalheImpressora f(porta_impressora, [&](const QString& p) { gravadas << p; });
     f.show();
     EXPECT_EQ(f.windowTitle(), "Impressora");
     QStringList itens;

@@ -50,7 +50,8 @@ TEST_F(EnvioGRFTest, MarkedFilesGoExactlyAndAreLoggedOnTheirOwn) {
         EnviaArquivosGRF(*conn_, *log_, impressora_, arquivos_, captura.endereco(), "DOCA1");
     EXPECT_EQ(captura.recebe(), QByteArray("~DGR:LOGO.GRF,00004,001,FF00\nFF00"));
     EXPECT_EQ(captura.recebe(), QByteArray("~DGR:SELO.GRF,00002,001,AA"));
-    EXPECT_EQ(r.memo, QStringList({"SUCESSO: Arquivo LOGO.GRF OK!", "SUCESSO: Arquivo SELO.GRF OK!"}));
+    EXPECT_EQ(r.memo,
+              QStringList({"SUCESSO: Arquivo LOGO.GRF OK!", "SUCESSO: Arquivo SELO.GRF OK!"}));
     EXPECT_EQ(r.falhas, 0);
     EXPECT_EQ(arquivos_[0].status, "Enviado com sucesso!");
     EXPECT_FALSE(arquivos_[0].selecionado);
@@ -59,12 +60,13 @@ TEST_F(EnvioGRFTest, MarkedFilesGoExactlyAndAreLoggedOnTheirOwn) {
     // The log is visible to others while the station's own work is still pending.
     EXPECT_EQ(registros(), 2);
     auto outra = database_.connect();
-    EXPECT_EQ(outra->scalar("select count(*) from quira_pcp.pacote_grf where id_pacote_grf = 2")
-                  .toInt(),
-              0);
-    EXPECT_EQ(outra->scalar("select estacao_trabalho || ' ' || porta_impressao || ' ' || "
-                            "nome_arquivo from quira_pcp.arquivos_grf_impressao "
-                            "order by id_arquivos_grf limit 1")
+    EXPECT_EQ(
+        outra->scalar("select count(*) from quira_pcp.pacote_grf where id_pacote_grf = 2").toInt(),
+        0);
+    EXPECT_EQ(outra
+                  ->scalar("select estacao_trabalho || ' ' || porta_impressao || ' ' || "
+                           "nome_arquivo from quira_pcp.arquivos_grf_impressao "
+                           "order by id_arquivos_grf limit 1")
                   .toString(),
               "DOCA1 " + captura.endereco() + " LOGO.GRF");
     conn_->exec("rollback");

@@ -13,7 +13,6 @@
 #include "devices/impressao/gerar_etiqueta_zpl.h"
 #include "support/test_database.h"
 
-
 namespace {
 
 using namespace impressao;

@@ -4,7 +4,6 @@
 #include "../integrations/qt_print.h"
 #include "devices/impressao/formato_oracle.h"
 
-
 namespace {
 
 using namespace impressao;

@@ -10,7 +10,6 @@
 #include "devices/impressao/impressora_etiquetas.h"
 #include "ui/impressao/impressora_texto_qt.h"
 
-
 namespace {
 
 QString textoDoPdf(const QString& pdf) {
@@ -28,7 +27,8 @@ TEST(ImpressoraTextoQt, EachLineIsALineOfThePrintedPage) {
     ui::ImpressoraTextoQt impressora(pdf);
     impressao::ImpressoraEtiquetas saida({&impressora, {}});
 
-    QStringList linhas = {"ETIQUETA DE CAIXA", "PICANHA BOVINA 12,500 kg", "Cão e Açúcar", "Validade: 09/03/2026"};
+    QStringList linhas = {"ETIQUETA DE CAIXA", "PICANHA BOVINA 12,500 kg", "Cão e Açúcar",
+                          "Validade: 09/03/2026"};
     for (int i = 1; i <= 80; ++i) linhas << QStringLiteral("LINHA %1").arg(i);
     saida.EnviarImpressora(linhas.join("\r\n"), "TSPRN");
 

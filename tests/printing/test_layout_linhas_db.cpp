@@ -90,15 +90,16 @@ TEST_F(LayoutLinhasTest, GoldenLinesKeepEveryWidth) {
 
 TEST_F(LayoutLinhasTest, NoDataRowLeavesTheFileEmpty) {
     const QString arquivo = dir_.filePath("etiqueta.txt");
-    EXPECT_EQ(EscreveArquivoEtiqueta(*conn_, 9, kDados + " where false",
-                                     {{"numero_caixa", "1"}}, arquivo),
+    EXPECT_EQ(EscreveArquivoEtiqueta(*conn_, 9, kDados + " where false", {{"numero_caixa", "1"}},
+                                     arquivo),
               0);
     EXPECT_EQ(leArquivo(arquivo), "");
 }
 
 TEST_F(LayoutLinhasTest, FieldNamingAMissingColumnIsAnError) {
-    conn_->exec("update quira_ven.layout_exp_campo set conteudo = 'NAO_EXISTE' "
-                "where id_layout_exp_registro = 91 and ordem = 2");
+    conn_->exec(
+        "update quira_ven.layout_exp_campo set conteudo = 'NAO_EXISTE' "
+        "where id_layout_exp_registro = 91 and ordem = 2");
     try {
         EscreveArquivoEtiqueta(*conn_, 9, kDados, {{"numero_caixa", "1"}}, dir_.filePath("x"));
         ADD_FAILURE() << "no error";
@@ -106,8 +107,9 @@ TEST_F(LayoutLinhasTest, FieldNamingAMissingColumnIsAnError) {
         EXPECT_EQ(e.mensagem(),
                   "A coluna NAO_EXISTE do Lay-Out de Exportação não existe nos dados da etiqueta.");
     }
-    conn_->exec("update quira_ven.layout_exp_campo set conteudo = 'PRODUTO' "
-                "where id_layout_exp_registro = 91 and ordem = 2");
+    conn_->exec(
+        "update quira_ven.layout_exp_campo set conteudo = 'PRODUTO' "
+        "where id_layout_exp_registro = 91 and ordem = 2");
 }
 
 TEST(LayoutLinhasDemo, DemoLineLayoutReachesThePrinter) {
@@ -115,10 +117,10 @@ TEST(LayoutLinhasDemo, DemoLineLayoutReachesThePrinter) {
     auto conn = demo.connect();
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("etiqueta.txt");
-    const QString sql = conn->scalar("select sql from quira_ven.layout_exp where id_layout_exp = 21")
-                            .toString();
-    EscreveArquivoEtiqueta(*conn, 21, sql,
-                           {{"numero_caixa", "0000100001"}, {"codigo_empresa", 1}}, arquivo);
+    const QString sql =
+        conn->scalar("select sql from quira_ven.layout_exp where id_layout_exp = 21").toString();
+    EscreveArquivoEtiqueta(*conn, 21, sql, {{"numero_caixa", "0000100001"}, {"codigo_empresa", 1}},
+                           arquivo);
     CapturaTcp impressora;
     ImpressoraEtiquetas saida({});
     QStringList mensagens;
@@ -127,13 +129,15 @@ TEST(LayoutLinhasDemo, DemoLineLayoutReachesThePrinter) {
     const QByteArray zpl = impressora.recebe();
     // The demo's boxes are dated relative to today.
     const QString pesoEValidade =
-        conn->scalar("select replace(to_char(round(peso, 3), 'FM990.000'), '.', ',') || ' kg ' || "
-                     "to_char(data_validade, 'DD/MM/YYYY') from quira_pcp.lote_entrada "
-                     "where numero_caixa = '0000100001'")
+        conn->scalar(
+                "select replace(to_char(round(peso, 3), 'FM990.000'), '.', ',') || ' kg ' || "
+                "to_char(data_validade, 'DD/MM/YYYY') from quira_pcp.lote_entrada "
+                "where numero_caixa = '0000100001'")
             .toString();
     EXPECT_EQ(QString::fromUtf8(zpl),
               "^XA^FO40,40^A0N,40,40^FDPICANHA BOVINA RESFRIADA      ^FS"
-              "^FO40,100^A0N,30,30^FD" + pesoEValidade + "^FS^XZ\r\n");
+              "^FO40,100^A0N,30,30^FD" +
+                  pesoEValidade + "^FS^XZ\r\n");
     EXPECT_TRUE(mensagens.isEmpty());
 }
 

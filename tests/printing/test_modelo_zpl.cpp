@@ -7,7 +7,6 @@
 #include "devices/impressao/modelo_zpl.h"
 #include "devices/impressao/texto_valor_etiqueta.h"
 
-
 namespace {
 
 using namespace impressao;
@@ -36,7 +35,8 @@ class LayoutCases : public testing::TestWithParam<CasoLayout> {};
 
 TEST_P(LayoutCases, ChecksInOrderAndPicksTheResolution) {
     const CasoLayout& c = GetParam();
-    QString obtido = erroDe([&] { throw ErroImpressao(ModeloDaResolucao(c.layout, c.resolucao, 12)); });
+    QString obtido =
+        erroDe([&] { throw ErroImpressao(ModeloDaResolucao(c.layout, c.resolucao, 12)); });
     EXPECT_EQ(obtido, c.esperado);
 }
 
@@ -86,43 +86,42 @@ const QString kRecusa = QStringLiteral(
 
 INSTANTIATE_TEST_SUITE_P(
     Etiqueta, FillCases,
-    testing::Values(
-        CasoPreenchimento{"exact_spelling_replaces_every_case",
-                          "^FD<<PRODUTO>>^FS^FD<<Produto>>^FS^FD<<PRODUTO>>^FS",
-                          {{"PRODUTO", "PICANHA"}},
-                          "^FDPICANHA^FS^FDPICANHA^FS^FDPICANHA^FS"},
-        CasoPreenchimento{"other_spelling_alone_is_not_found",
-                          "^FD<<produto>>^FS",
-                          {{"PRODUTO", "PICANHA"}},
-                          "^FD<<produto>>^FS"},
-        CasoPreenchimento{"several_columns_and_a_null",
-                          "^FD<<PESO>> kg<<LOTE>>^FS",
-                          {{"PESO", "12,500"}, {"LOTE", ""}},
-                          "^FD12,500 kg^FS"},
-        CasoPreenchimento{"unicode_hex_is_utf16le",
-                          "^CI28^FD<<UNICODE DESCRICAO>>^FS<<unicode DESCRICAO>>",
-                          {{"DESCRICAO", "4300E3006F00"}},
-                          "^CI28^FDCão^FSCão"},
-        CasoPreenchimento{"unicode_and_plain_placeholders_of_one_column",
-                          "<<NOME>>|<<UNICODE NOME>>",
-                          {{"NOME", "41004200"}},
-                          "41004200|AB"},
-        CasoPreenchimento{"caret_in_a_value_is_refused",
-                          "^FD<<PRODUTO>>^FS",
-                          {{"PRODUTO", "PICANHA^XZ^XA^FDFALSA"}},
-                          kRecusa},
-        CasoPreenchimento{"tilde_in_a_value_is_refused",
-                          "^FD<<PRODUTO>>^FS",
-                          {{"PRODUTO", "~JR"}},
-                          kRecusa},
-        CasoPreenchimento{"caret_decoded_from_unicode_is_refused",
-                          "^FD<<UNICODE PRODUTO>>^FS",
-                          {{"PRODUTO", "5E005800"}},
-                          kRecusa},
-        CasoPreenchimento{"unused_value_is_not_checked",
-                          "^FD<<LOTE>>^FS",
-                          {{"PRODUTO", "^XZ"}, {"LOTE", "7"}},
-                          "^FD7^FS"}),
+    testing::Values(CasoPreenchimento{"exact_spelling_replaces_every_case",
+                                      "^FD<<PRODUTO>>^FS^FD<<Produto>>^FS^FD<<PRODUTO>>^FS",
+                                      {{"PRODUTO", "PICANHA"}},
+                                      "^FDPICANHA^FS^FDPICANHA^FS^FDPICANHA^FS"},
+                    CasoPreenchimento{"other_spelling_alone_is_not_found",
+                                      "^FD<<produto>>^FS",
+                                      {{"PRODUTO", "PICANHA"}},
+                                      "^FD<<produto>>^FS"},
+                    CasoPreenchimento{"several_columns_and_a_null",
+                                      "^FD<<PESO>> kg<<LOTE>>^FS",
+                                      {{"PESO", "12,500"}, {"LOTE", ""}},
+                                      "^FD12,500 kg^FS"},
+                    CasoPreenchimento{"unicode_hex_is_utf16le",
+                                      "^CI28^FD<<UNICODE DESCRICAO>>^FS<<unicode DESCRICAO>>",
+                                      {{"DESCRICAO", "4300E3006F00"}},
+                                      "^CI28^FDCão^FSCão"},
+                    CasoPreenchimento{"unicode_and_plain_placeholders_of_one_column",
+                                      "<<NOME>>|<<UNICODE NOME>>",
+                                      {{"NOME", "41004200"}},
+                                      "41004200|AB"},
+                    CasoPreenchimento{"caret_in_a_value_is_refused",
+                                      "^FD<<PRODUTO>>^FS",
+                                      {{"PRODUTO", "PICANHA^XZ^XA^FDFALSA"}},
+                                      kRecusa},
+                    CasoPreenchimento{"tilde_in_a_value_is_refused",
+                                      "^FD<<PRODUTO>>^FS",
+                                      {{"PRODUTO", "~JR"}},
+                                      kRecusa},
+                    CasoPreenchimento{"caret_decoded_from_unicode_is_refused",
+                                      "^FD<<UNICODE PRODUTO>>^FS",
+                                      {{"PRODUTO", "5E005800"}},
+                                      kRecusa},
+                    CasoPreenchimento{"unused_value_is_not_checked",
+                                      "^FD<<LOTE>>^FS",
+                                      {{"PRODUTO", "^XZ"}, {"LOTE", "7"}},
+                                      "^FD7^FS"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // --- Parameters offered -------------------------------------------------------------
@@ -154,8 +153,7 @@ TEST_P(ValueTextCases, WritesTheValueWithoutTheMachinesLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Etiqueta, ValueTextCases,
     testing::Values(
-        CasoValor{"null", db::Value(), ""},
-        CasoValor{"integer", db::Value(123007), "123007"},
+        CasoValor{"null", db::Value(), ""}, CasoValor{"integer", db::Value(123007), "123007"},
         CasoValor{"numeric_keeps_its_scale", db::Value(db::Numeric{"-12.500"}), "-12,500"},
         CasoValor{"float", db::Value(1.25), "1,25"},
         CasoValor{"date", db::Value(QDate(2026, 3, 9)), "09/03/2026"},

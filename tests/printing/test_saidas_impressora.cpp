@@ -17,7 +17,6 @@
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_texto.h"
 
-
 namespace {
 
 using namespace impressao;
@@ -88,16 +87,16 @@ TEST(SaidaRede, PrinterNotListeningGivesThePortsMessage) {
     ImpressoraEtiquetas saida({});
     const QString erro = erroDe([&] { saida.EnviarImpressora("^XA^XZ", endereco); });
     EXPECT_TRUE(erro.startsWith(
-        QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !\n").arg(endereco)))
+        QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !\n")
+            .arg(endereco)))
         << erro.toStdString();
     EXPECT_GT(erro.size(), erro.indexOf('\n') + 1);  // says what failed
 }
 
 TEST(SaidaDispositivo, MappedPortWritesToTheCharacterDevice) {
     DispositivoPty pty;
-    ImpressoraEtiquetas saida({nullptr, [&](const QString& porta) {
-                                   return porta == "LPT1" ? pty.caminho : QString();
-                               }});
+    ImpressoraEtiquetas saida(
+        {nullptr, [&](const QString& porta) { return porta == "LPT1" ? pty.caminho : QString(); }});
     saida.EnviarImpressora("^XA^XZ", "LPT1");
     EXPECT_EQ(pty.le(8), QByteArray("^XA^XZ\r\n"));
 }
@@ -113,12 +112,13 @@ TEST(SaidaDispositivo, PortThatIsNoDeviceIsRefused) {
     const QString atalho = dir.filePath("atalho");
     ASSERT_TRUE(QFile::link(arquivo, atalho));
 
-    const QStringList caminhos = {"/etc/passwd", "../x", arquivo, atalho, dir.path(),
-                                  dir.filePath("nao-existe"), ""};
+    const QStringList caminhos = {
+        "/etc/passwd", "../x", arquivo, atalho, dir.path(), dir.filePath("nao-existe"), ""};
     for (const QString& caminho : caminhos) {
         ImpressoraEtiquetas saida({nullptr, [&](const QString&) { return caminho; }});
-        EXPECT_TRUE(erroDe([&] { saida.EnviarImpressora("^XA^XZ", "LPT1"); })
-                        .startsWith("Problemas ao abrir conexão com a porta LPT1 da impressora !\n"))
+        EXPECT_TRUE(erroDe([&] {
+                        saida.EnviarImpressora("^XA^XZ", "LPT1");
+                    }).startsWith("Problemas ao abrir conexão com a porta LPT1 da impressora !\n"))
             << caminho.toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

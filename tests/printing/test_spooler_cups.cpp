@@ -13,7 +13,6 @@
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_spooler.h"
 
-
 namespace {
 
 using namespace impressao;
@@ -41,8 +40,8 @@ protected:
 
 TEST_F(SpoolerCups, GenericQueueGetsTheLabelByteForByte) {
     ASSERT_TRUE(cups_.criaFilaRaw("Escritorio", "socket://127.0.0.1:1"));
-    ASSERT_TRUE(cups_.criaFilaRaw("Zebra_generic_raw", "socket://127.0.0.1:" +
-                                                          QString::number(impressora_.porta())))
+    ASSERT_TRUE(cups_.criaFilaRaw("Zebra_generic_raw",
+                                  "socket://127.0.0.1:" + QString::number(impressora_.porta())))
         << cups_.erro().toStdString();
     const QString etiqueta = QStringLiteral("^XA^CI28^FDAçúcar ~ não^FS\n^XZ");
     ImpressoraEtiquetas saida({});
@@ -60,15 +59,17 @@ TEST_F(SpoolerCups, NoGenericNorDefaultQueueSaysSo) {
 TEST_F(SpoolerCups, QueueRefusingJobsGivesItsError) {
     ASSERT_TRUE(cups_.criaFilaRaw("Generic", "socket://127.0.0.1:1", false));
     const QString erro = erroDe([] { EnviarImpressoraSpooler("Generic", "^XA^XZ"); });
-    EXPECT_TRUE(erro.startsWith("A fila de impressão Generic recusou a etiqueta: ")) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith("A fila de impressão Generic recusou a etiqueta: "))
+        << erro.toStdString();
 }
 
 TEST_F(SpoolerCups, StoppedSchedulerGivesThePortsMessageAndWhy) {
     cups_.para();
     ImpressoraEtiquetas saida({});
     const QString erro = erroDe([&] { saida.EnviarImpressora("^XA^XZ", "GENERIC"); });
-    EXPECT_TRUE(erro.startsWith("Problemas ao abrir conexão com a porta GENERIC da impressora !\n"
-                                "Não foi possível consultar as filas de impressão: "))
+    EXPECT_TRUE(
+        erro.startsWith("Problemas ao abrir conexão com a porta GENERIC da impressora !\n"
+                        "Não foi possível consultar as filas de impressão: "))
         << erro.toStdString();
 }
 

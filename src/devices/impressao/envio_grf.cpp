@@ -36,15 +36,17 @@ ResultadoEnvioGRF EnviaArquivosGRF(db::Connection& conn, db::Connection& log,
             if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0)
                 throw ErroImpressao(QStringLiteral("Porta inválida! (%1)").arg(porta));
             const QString texto =
-                conn.scalar("select /*PRG #7843*/ arquivo from quira_pcp.arquivos_grf "
-                            "where id_arquivos_grf = :id_arquivos_grf",
-                            {{"id_arquivos_grf", arquivo.idArquivo}})
+                conn.scalar(
+                        "select /*PRG #7843*/ arquivo from quira_pcp.arquivos_grf "
+                        "where id_arquivos_grf = :id_arquivos_grf",
+                        {{"id_arquivos_grf", arquivo.idArquivo}})
                     .toString();
             try {
                 impressora.EnviarTextoExato(texto, porta);
             } catch (const FalhaPorta& f) {
                 if (f.etapa() != EtapaPorta::Abrir) throw ErroImpressao(f.detalhe());
-                resultado.memo << QStringLiteral("FALHA: Acesso Negado. Arquivo %1").arg(arquivo.nomeArquivo);
+                resultado.memo
+                    << QStringLiteral("FALHA: Acesso Negado. Arquivo %1").arg(arquivo.nomeArquivo);
                 arquivo.status = QStringLiteral("Falhou");
                 ++resultado.falhas;
                 continue;

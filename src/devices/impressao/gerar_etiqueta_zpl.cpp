@@ -42,11 +42,11 @@ QList<ColunaEtiqueta> colunasDaLinha(const db::Result& r, int linha) {
 }  // namespace
 
 QString ResolucaoImpressoraEstacao(db::Connection& conn, const QString& estacao) {
-    const db::Value v = conn.scalar(R"(select /*PRG #7843*/ resolucao_impressora_zebra
+    const db::Value v =
+        conn.scalar(R"(select /*PRG #7843*/ resolucao_impressora_zebra
   from quira_pcp.parametro_balanca
  where codigo_empresa = :codigo_empresa and estacao = :estacao)",
-                                    {{"codigo_empresa", rotinas::EmpresaAtual(conn)},
-                                     {"estacao", estacao}});
+                    {{"codigo_empresa", rotinas::EmpresaAtual(conn)}, {"estacao", estacao}});
     // A workstation without settings, or with the resolution left empty, prints at
     // the plain 203 dpi rather than silently printing nothing.
     const QString codigo = v.toString().trimmed();

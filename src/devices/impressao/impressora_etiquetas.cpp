@@ -53,10 +53,12 @@ void ImpressoraEtiquetas::escrevePorta(const QString& porta, const QString& text
         EscreveRede(porta, texto.toUtf8(), saidas_.esperaRedeMs);
         return;
     }
-    const QString caminho = saidas_.dispositivoDaPorta ? saidas_.dispositivoDaPorta(porta) : QString();
+    const QString caminho =
+        saidas_.dispositivoDaPorta ? saidas_.dispositivoDaPorta(porta) : QString();
     if (caminho.isEmpty())
-        throw FalhaPorta(EtapaPorta::Abrir,
-                         QStringLiteral("A porta %1 não está configurada nesta estação.").arg(porta));
+        throw FalhaPorta(
+            EtapaPorta::Abrir,
+            QStringLiteral("A porta %1 não está configurada nesta estação.").arg(porta));
     EscreveDispositivo(caminho, texto.toUtf8());
 }
 
@@ -100,7 +102,8 @@ bool ImpressoraEtiquetas::EnviarArquivoImpressora(
         QString mensagem;
         switch (f.etapa()) {
             case EtapaPorta::Abrir:
-                mensagem = QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(porta);
+                mensagem =
+                    QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(porta);
                 break;
             case EtapaPorta::Escrever:
                 mensagem = QStringLiteral("Problemas ao enviar dados para a impressora !");

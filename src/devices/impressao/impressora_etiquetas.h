@@ -45,7 +45,9 @@ public:
 
     // The text exactly as it is (no line break added) to the port; "TSPRN" and the
     // other names as above. Throws FalhaPorta with the step that failed.
-    void EnviarTextoExato(const QString& texto, const QString& porta) { escrevePorta(porta, texto); }
+    void EnviarTextoExato(const QString& texto, const QString& porta) {
+        escrevePorta(porta, texto);
+    }
 
 private:
     void escrevePorta(const QString& porta, const QString& texto);

@@ -35,8 +35,8 @@ void EnviarImpressoraSpooler(const QString& fragmento, const QString& texto) {
     Filas filas;
     filas.quantidade = cupsGetDests2(CUPS_HTTP_DEFAULT, &filas.lista);
     if (filas.quantidade == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-        throw ErroImpressao(
-            QStringLiteral("Não foi possível consultar as filas de impressão: %1").arg(ultimoErro()));
+        throw ErroImpressao(QStringLiteral("Não foi possível consultar as filas de impressão: %1")
+                                .arg(ultimoErro()));
     const cups_dest_t* fila = escolheFila(filas, fragmento);
     if (!fila)
         throw ErroImpressao(QStringLiteral("Nenhuma fila de impressão com \"%1\" no nome nem fila "
@@ -51,8 +51,8 @@ void EnviarImpressoraSpooler(const QString& fragmento, const QString& texto) {
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, fila->name, kNomeDocumento, 0, nullptr);
     if (job == 0) throw falha();
     const QByteArray dados = texto.toUtf8();
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, fila->name, job, kNomeDocumento, CUPS_FORMAT_RAW,
-                          1) != HTTP_STATUS_CONTINUE ||
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, fila->name, job, kNomeDocumento, CUPS_FORMAT_RAW, 1) !=
+            HTTP_STATUS_CONTINUE ||
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(),
                              static_cast<size_t>(dados.size())) != HTTP_STATUS_CONTINUE) {
         const ErroImpressao erro = falha();

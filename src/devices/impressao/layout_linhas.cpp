@@ -3,7 +3,6 @@
 #include <QSaveFile>
 
 #include "database/routines/text_utils.h"
-
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/formato_oracle.h"
 
@@ -34,12 +33,14 @@ QString expressao(db::Value::Kind tipo, const QString& coluna, const QString& fo
         }
         case Kind::Date:
         case Kind::DateTime:
-            formatos.emplace_back(parametro.toStdString(),
-                                  formato.trimmed().isEmpty() ? QStringLiteral("DD/MM/YYYY")
-                                                              : FormatoDataPostgres(formato));
+            formatos.emplace_back(parametro.toStdString(), formato.trimmed().isEmpty()
+                                                               ? QStringLiteral("DD/MM/YYYY")
+                                                               : FormatoDataPostgres(formato));
             return QStringLiteral("to_char(%1, :%2)").arg(coluna, parametro);
-        case Kind::Text: return coluna;
-        default: return {};
+        case Kind::Text:
+            return coluna;
+        default:
+            return {};
     }
 }
 
@@ -86,12 +87,12 @@ LayoutLinhas CompilaLayoutLinhas(const QList<CampoLayout>& campos, const db::Res
                                "etiqueta.")
                     .arg(campo.conteudo));
         const QString parametro = QStringLiteral("formato_campo_layout_%1").arg(colunas.size() + 1);
-        const QString texto = expressao(dados.columnKind(indice),
-                                        identificador(dados.columnName(indice)), campo.formato,
-                                        parametro, layout.formatos);
+        const QString texto =
+            expressao(dados.columnKind(indice), identificador(dados.columnName(indice)),
+                      campo.formato, parametro, layout.formatos);
         if (texto.isEmpty()) continue;
-        layout.campos.append({campo.registro, campo.tamanho, QString(),
-                              static_cast<int>(colunas.size())});
+        layout.campos.append(
+            {campo.registro, campo.tamanho, QString(), static_cast<int>(colunas.size())});
         colunas << QStringLiteral("%1 as c%2").arg(texto).arg(colunas.size() + 1);
     }
     if (colunas.isEmpty()) colunas << QStringLiteral("1 as linha");

@@ -33,7 +33,7 @@ struct LayoutLinhas {
     };
     using Formatos = std::vector<std::pair<std::string, QString>>;
     QString sql;
-    Formatos formatos;  // the fields' format models, bound to the statement by name
+    Formatos formatos;    // the fields' format models, bound to the statement by name
     QList<Campo> campos;  // fields that write something, in order
 };
 

@@ -29,8 +29,8 @@ void substitui(QString& texto, const QString& marcador, const QString& coluna,
 
 }  // namespace
 
-QString ModeloDaResolucao(const std::optional<LayoutEtiquetaZPL>& layout,
-                          const QString& resolucao, double numeroLayout) {
+QString ModeloDaResolucao(const std::optional<LayoutEtiquetaZPL>& layout, const QString& resolucao,
+                          double numeroLayout) {
     if (!layout)
         throw ErroImpressao(
             QStringLiteral("Layout Etiqueta (%1) não localizado. Por favor verifique.")

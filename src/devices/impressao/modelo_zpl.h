@@ -20,8 +20,8 @@ struct LayoutEtiquetaZPL {
 // after the layout's checks in their order; any other code gives an empty template
 // (its labels come out blank and are not sent). `layout` is empty when the layout was
 // not found. Throws ErroImpressao with the message of the first check that fails.
-QString ModeloDaResolucao(const std::optional<LayoutEtiquetaZPL>& layout,
-                          const QString& resolucao, double numeroLayout);
+QString ModeloDaResolucao(const std::optional<LayoutEtiquetaZPL>& layout, const QString& resolucao,
+                          double numeroLayout);
 
 // One column of a data row: its name (upper case, as the layouts write it) and its
 // value already written as label text.

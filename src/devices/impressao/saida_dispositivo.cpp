@@ -42,8 +42,8 @@ void EscreveDispositivo(const QString& caminho, const QByteArray& dados) {
 
     qsizetype escritos = 0;
     while (escritos < dados.size()) {
-        const ssize_t n = ::write(fd, dados.constData() + escritos,
-                                  static_cast<size_t>(dados.size() - escritos));
+        const ssize_t n =
+            ::write(fd, dados.constData() + escritos, static_cast<size_t>(dados.size() - escritos));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const QString erro = erroDoSistema();

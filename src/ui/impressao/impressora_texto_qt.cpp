@@ -30,7 +30,8 @@ void ImpressoraTextoQt::ImprimeLinhas(const QStringList& linhas) {
     int y = painter.fontMetrics().ascent();
     for (const QString& linha : linhas) {
         if (y > fimPagina) {
-            if (!printer.newPage()) throw std::runtime_error("A impressora recusou uma nova página.");
+            if (!printer.newPage())
+                throw std::runtime_error("A impressora recusou uma nova página.");
             y = painter.fontMetrics().ascent();
         }
         painter.drawText(0, y, linha);

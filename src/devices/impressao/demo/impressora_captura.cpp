@@ -39,11 +39,12 @@ int main(int argc, char** argv) {
             QObject::connect(s, &QTcpSocket::readyRead, s, [s, dados] { *dados += s->readAll(); });
             QObject::connect(s, &QTcpSocket::disconnected, s, [&, s, dados] {
                 *dados += s->readAll();
-                const QString nome =
-                    pasta.absoluteFilePath(QStringLiteral("job-%1.zpl").arg(++numero, 4, 10, QChar('0')));
+                const QString nome = pasta.absoluteFilePath(
+                    QStringLiteral("job-%1.zpl").arg(++numero, 4, 10, QChar('0')));
                 QFile f(nome);
                 if (f.open(QIODevice::WriteOnly)) f.write(*dados);
-                std::printf("%s: %lld bytes\n", qPrintable(nome), static_cast<long long>(dados->size()));
+                std::printf("%s: %lld bytes\n", qPrintable(nome),
+                            static_cast<long long>(dados->size()));
                 std::fflush(stdout);
                 delete dados;
                 s->deleteLater();

@@ -24,14 +24,15 @@ int main(int argc, char** argv) {
     args.addOption({"empresa", "Company (1).", "N", "1"});
     args.addOption({"layout", "Template layout (20, the demo's box label).", "N", "20"});
     args.addOption({"resolucao", "1, 2 or 3; the workstation's when left out.", "R"});
-    args.addOption({"porta", "Printer port (socket://127.0.0.1:9100).", "PORTA",
-                    "socket://127.0.0.1:9100"});
+    args.addOption(
+        {"porta", "Printer port (socket://127.0.0.1:9100).", "PORTA", "socket://127.0.0.1:9100"});
     args.addOption({"estacao", "Workstation name (this one's).", "NOME"});
     args.process(app);
 
     try {
         auto conn = db::Connection::open(args.value("conninfo").toStdString());
-        conn->exec("select pkg_quira.set_empresa(:empresa)", {{"empresa", args.value("empresa").toInt()}});
+        conn->exec("select pkg_quira.set_empresa(:empresa)",
+                   {{"empresa", args.value("empresa").toInt()}});
         impressao::ImpressoraEtiquetas impressora({});
         impressao::EstacaoImpressao estacao{
             *conn, args.isSet("estacao") ? args.value("estacao") : rotinas::NomeTerminal(),
