@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "ui_tf_porta_impressao.h"
 
 TF_PortaImpressao::TF_PortaImpressao(app::Interaction& interaction,
