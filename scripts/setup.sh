@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-serialport-dev qt6-multimedia-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl1-mesa-dev fonts-dejavu-core
-  libcups2-dev
+  libcups2-dev cups-daemon poppler-utils
   libpq-dev postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openssl x11vnc

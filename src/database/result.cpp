@@ -20,7 +20,11 @@ enum : Oid {
     kInt8 = 20,
     kInt2 = 21,
     kInt4 = 23,
+    kName = 19,
+    kText = 25,
     kOid = 26,
+    kBpchar = 1042,
+    kVarchar = 1043,
     kFloat4 = 700,
     kFloat8 = 701,
     kDate = 1082,
@@ -81,6 +85,38 @@ QString Result::columnName(int column) const {
     if (!res_) return {};
     const char* name = PQfname(res_.get(), column);
     return name ? format().decode(name, static_cast<qsizetype>(std::strlen(name))) : QString();
+}
+
+Value::Kind Result::columnKind(int column) const {
+    if (!res_ || column < 0 || column >= columnCount()) return Value::Kind::Null;
+    switch (PQftype(res_.get(), column)) {
+        case kBool:
+            return Value::Kind::Boolean;
+        case kBytea:
+            return Value::Kind::Bytes;
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return Value::Kind::Integer;
+        case kFloat4:
+        case kFloat8:
+            return Value::Kind::Float;
+        case kNumeric:
+            return Value::Kind::Numeric;
+        case kDate:
+            return Value::Kind::Date;
+        case kTimestamp:
+        case kTimestampTz:
+            return Value::Kind::DateTime;
+        case kName:
+        case kText:
+        case kBpchar:
+        case kVarchar:
+            return Value::Kind::Text;
+        default:
+            return Value::Kind::Null;
+    }
 }
 
 int Result::columnIndex(std::string_view name) const {

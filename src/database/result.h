@@ -27,6 +27,9 @@ public:
     int columnCount() const;
     bool isEmpty() const { return rowCount() == 0; }
     QString columnName(int column) const;
+    // The kind of value the column holds: Text for character types, Null for a type
+    // without a kind of its own (json, uuid, arrays...), whose values come as text.
+    Value::Kind columnKind(int column) const;
     // Case-insensitive, as the host's column names are; -1 when absent.
     int columnIndex(std::string_view name) const;
     // Rows touched by INSERT, UPDATE or DELETE.

@@ -1,0 +1,95 @@
+// Sending GRF files to the printer: each marked file's text exactly, a status and a
+// result line per file, the sending logged without committing the station's work.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+
+#include "../integrations/qt_print.h"
+#include "captura_tcp.h"
+#include "database/connection.h"
+#include "devices/impressao/envio_grf.h"
+#include "devices/impressao/impressora_etiquetas.h"
+#include "support/test_database.h"
+
+namespace {
+
+using namespace impressao;
+
+class EnvioGRFTest : public testing::Test {
+protected:
+    void SetUp() override {
+        conn_ = database_.connect();
+        log_ = database_.connect();
+        conn_->exec(R"(insert into quira_pcp.pacote_grf values (1, 'LOGOTIPOS'))");
+        conn_->exec(R"(insert into quira_pcp.arquivos_grf values
+            (10, 1, 'LOGO.GRF', '~DGR:LOGO.GRF,00004,001,FF00' || chr(10) || 'FF00'),
+            (11, 1, 'SELO.GRF', '~DGR:SELO.GRF,00002,001,AA'),
+            (12, 1, 'NAO.GRF', 'nao marcado'))");
+        arquivos_ = {{10, "LOGO.GRF", "LOGOTIPOS", true, {}},
+                     {11, "SELO.GRF", "LOGOTIPOS", true, {}},
+                     {12, "NAO.GRF", "LOGOTIPOS", false, {}}};
+    }
+    long long registros() {
+        return database_.connect()
+            ->scalar("select count(*) from quira_pcp.arquivos_grf_impressao")
+            .toInt();
+    }
+
+    TestDatabase database_;
+    std::unique_ptr<db::Connection> conn_, log_;
+    QList<ArquivoGRF> arquivos_;
+    ImpressoraEtiquetas impressora_{{nullptr, [](const QString&) { return QString(); }}};
+};
+
+TEST_F(EnvioGRFTest, MarkedFilesGoExactlyAndAreLoggedOnTheirOwn) {
+    CapturaTcp captura;
+    conn_->exec("begin");
+    conn_->exec("insert into quira_pcp.pacote_grf values (2, 'PENDENTE')");
+    const ResultadoEnvioGRF r =
+        EnviaArquivosGRF(*conn_, *log_, impressora_, arquivos_, captura.endereco(), "DOCA1");
+    EXPECT_EQ(captura.recebe(), QByteArray("~DGR:LOGO.GRF,00004,001,FF00\nFF00"));
+    EXPECT_EQ(captura.recebe(), QByteArray("~DGR:SELO.GRF,00002,001,AA"));
+    EXPECT_EQ(r.memo,
+              QStringList({"SUCESSO: Arquivo LOGO.GRF OK!", "SUCESSO: Arquivo SELO.GRF OK!"}));
+    EXPECT_EQ(r.falhas, 0);
+    EXPECT_EQ(arquivos_[0].status, "Enviado com sucesso!");
+    EXPECT_FALSE(arquivos_[0].selecionado);
+    EXPECT_EQ(arquivos_[2].status, "");
+
+    // The log is visible to others while the station's own work is still pending.
+    EXPECT_EQ(registros(), 2);
+    auto outra = database_.connect();
+    EXPECT_EQ(
+        outra->scalar("select count(*) from quira_pcp.pacote_grf where id_pacote_grf = 2").toInt(),
+        0);
+    EXPECT_EQ(outra
+                  ->scalar("select estacao_trabalho || ' ' || porta_impressao || ' ' || "
+                           "nome_arquivo from quira_pcp.arquivos_grf_impressao "
+                           "order by id_arquivos_grf limit 1")
+                  .toString(),
+              "DOCA1 " + captura.endereco() + " LOGO.GRF");
+    conn_->exec("rollback");
+}
+
+TEST_F(EnvioGRFTest, EachFileFailsOnItsOwn) {
+    ResultadoEnvioGRF r = EnviaArquivosGRF(*conn_, *log_, impressora_, arquivos_, "generic", "D");
+    EXPECT_EQ(r.memo, QStringList({"FALHA: Porta inválida! (generic). Arquivo LOGO.GRF",
+                                   "FALHA: Porta inválida! (generic). Arquivo SELO.GRF"}));
+    EXPECT_EQ(r.falhas, 2);
+    EXPECT_EQ(arquivos_[1].status, "Falhou");
+    EXPECT_TRUE(arquivos_[1].selecionado);
+
+    r = EnviaArquivosGRF(*conn_, *log_, impressora_, arquivos_, "LPT1", "D");
+    EXPECT_EQ(r.memo, QStringList({"FALHA: Acesso Negado. Arquivo LOGO.GRF",
+                                   "FALHA: Acesso Negado. Arquivo SELO.GRF"}));
+    EXPECT_EQ(registros(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

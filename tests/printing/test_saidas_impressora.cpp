@@ -1,0 +1,171 @@
+// The printer outputs against real local peers: a port-9100 capture server, a
+// pseudo-terminal as the printer device, and the refusals of port names that are no
+// printer device.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../integrations/qt_print.h"
+#include "captura_tcp.h"
+#include "devices/impressao/erro_impressao.h"
+#include "devices/impressao/impressora_etiquetas.h"
+#include "devices/impressao/impressora_texto.h"
+
+namespace {
+
+using namespace impressao;
+
+QString erroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ErroImpressao& e) {
+        return e.mensagem();
+    }
+    return QStringLiteral("(sem erro)");
+}
+
+// A pseudo-terminal in raw mode: the printer device, its other end read by the test.
+struct DispositivoPty {
+    int mestre = -1, escravo = -1;
+    QString caminho;
+    DispositivoPty() {
+        char nome[256];
+        termios raw{};
+        cfmakeraw(&raw);
+        openpty(&mestre, &escravo, nome, &raw, nullptr);
+        caminho = QString::fromLocal8Bit(nome);
+    }
+    ~DispositivoPty() {
+        ::close(mestre);
+        ::close(escravo);
+    }
+    QByteArray le(qsizetype n) {
+        QByteArray dados;
+        while (dados.size() < n) {
+            char buf[256];
+            const ssize_t r = ::read(mestre, buf, sizeof buf);
+            if (r <= 0) break;
+            dados.append(buf, r);
+        }
+        return dados;
+    }
+};
+
+struct TextoGravado : ImpressoraTexto {
+    QList<QStringList> trabalhos;
+    void ImprimeLinhas(const QStringList& linhas) override { trabalhos << linhas; }
+};
+
+TEST(SaidaRede, LabelArrivesWithItsLineBreakOnBothSchemes) {
+    for (const char* esquema : {"socket", "TCP"}) {
+        CapturaTcp impressora;
+        ImpressoraEtiquetas saida({});
+        saida.EnviarImpressora("^XA^FDCão^FS^XZ", impressora.endereco(esquema));
+        EXPECT_EQ(impressora.recebe(), QByteArray("^XA^FDC\xc3\xa3o^FS^XZ\r\n")) << esquema;
+    }
+}
+
+TEST(SaidaRede, BlankLabelIsNotSent) {
+    CapturaTcp impressora;
+    ImpressoraEtiquetas saida({});
+    saida.EnviarImpressora(" \r\n ", impressora.endereco());
+    EXPECT_FALSE(impressora.temConexao());
+}
+
+TEST(SaidaRede, PrinterNotListeningGivesThePortsMessage) {
+    QString endereco;
+    {
+        CapturaTcp fechada;
+        endereco = fechada.endereco("tcp");
+    }
+    ImpressoraEtiquetas saida({});
+    const QString erro = erroDe([&] { saida.EnviarImpressora("^XA^XZ", endereco); });
+    EXPECT_TRUE(erro.startsWith(
+        QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !\n")
+            .arg(endereco)))
+        << erro.toStdString();
+    EXPECT_GT(erro.size(), erro.indexOf('\n') + 1);  // says what failed
+}
+
+TEST(SaidaDispositivo, MappedPortWritesToTheCharacterDevice) {
+    DispositivoPty pty;
+    ImpressoraEtiquetas saida(
+        {nullptr, [&](const QString& porta) { return porta == "LPT1" ? pty.caminho : QString(); }});
+    saida.EnviarImpressora("^XA^XZ", "LPT1");
+    EXPECT_EQ(pty.le(8), QByteArray("^XA^XZ\r\n"));
+}
+
+// Port names whose mapping is no printer device; the file behind them stays as it was.
+TEST(SaidaDispositivo, PortThatIsNoDeviceIsRefused) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("x");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("original");
+    f.close();
+    const QString atalho = dir.filePath("atalho");
+    ASSERT_TRUE(QFile::link(arquivo, atalho));
+
+    const QStringList caminhos = {
+        "/etc/passwd", "../x", arquivo, atalho, dir.path(), dir.filePath("nao-existe"), ""};
+    for (const QString& caminho : caminhos) {
+        ImpressoraEtiquetas saida({nullptr, [&](const QString&) { return caminho; }});
+        EXPECT_TRUE(erroDe([&] {
+                        saida.EnviarImpressora("^XA^XZ", "LPT1");
+                    }).startsWith("Problemas ao abrir conexão com a porta LPT1 da impressora !\n"))
+            << caminho.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("original"));
+}
+
+TEST(SaidaTexto, OnlyUpperCaseTSPRNIsTheSystemPrinter) {
+    TextoGravado impressora;
+    ImpressoraEtiquetas saida({&impressora, [](const QString&) { return QString(); }});
+    saida.EnviarImpressora("LINHA 1\nLINHA 2", "TSPRN");
+    ASSERT_EQ(impressora.trabalhos.size(), 1);
+    EXPECT_EQ(impressora.trabalhos[0], QStringList({"LINHA 1", "LINHA 2"}));
+
+    // In another case it is a device name like any other, which this station lacks.
+    EXPECT_EQ(erroDe([&] { saida.EnviarImpressora("X", "tsprn"); }),
+              "Problemas ao abrir conexão com a porta tsprn da impressora !\n"
+              "A porta tsprn não está configurada nesta estação.");
+    EXPECT_EQ(impressora.trabalhos.size(), 1);
+}
+
+TEST(EnviarArquivoImpressora, FileLinesReachThePrinterAsOneLine) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("etiqueta.txt");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("^XA^FO40,40\r\n^FDCAIXA^FS\n^XZ\n");
+    f.close();
+    QStringList mensagens;
+    const auto mostra = [&](const QString& m) { mensagens << m; };
+
+    CapturaTcp impressora;
+    ImpressoraEtiquetas saida({nullptr, [](const QString&) { return QString(); }});
+    EXPECT_TRUE(saida.EnviarArquivoImpressora(arquivo, impressora.endereco(), mostra));
+    EXPECT_EQ(impressora.recebe(), QByteArray("^XA^FO40,40^FDCAIXA^FS^XZ\r\n"));
+
+    EXPECT_FALSE(saida.EnviarArquivoImpressora(dir.filePath("nenhum.txt"), "LPT1", mostra));
+    EXPECT_TRUE(mensagens.isEmpty());
+
+    EXPECT_FALSE(saida.EnviarArquivoImpressora(arquivo, "LPT2", mostra));
+    EXPECT_EQ(mensagens, QStringList({"Problemas ao abrir a porta LPT2 da impressora !\n"
+                                      "A porta LPT2 não está configurada nesta estação."}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
