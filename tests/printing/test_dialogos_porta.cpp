@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "../integrations/qt_print.h"
+#include "support/qt_print.h"
 #include "support/scripted_interaction.h"
 #include "ui/impressao/tf_expedicao_novo_detalhe_impressora.h"
 #include "ui/impressao/tf_porta_impressao.h"
@@ -60,9 +60,3 @@ TEST(TF_PortaImpressao, ShowsTheStoredPort) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

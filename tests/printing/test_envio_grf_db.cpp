@@ -5,11 +5,11 @@
 
 #include <QCoreApplication>
 
-#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "database/connection.h"
 #include "devices/impressao/envio_grf.h"
 #include "devices/impressao/impressora_etiquetas.h"
+#include "support/qt_print.h"
 #include "support/test_database.h"
 
 namespace {
@@ -87,9 +87,3 @@ TEST_F(EnvioGRFTest, EachFileFailsOnItsOwn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "../integrations/qt_print.h"
 #include "captura_impressora.h"
 #include "database/connection.h"
 #include "database/errors.h"
 #include "database/query.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/gerar_etiqueta_zpl.h"
+#include "support/qt_print.h"
 #include "support/test_database.h"
 
 namespace {

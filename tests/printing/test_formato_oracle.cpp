@@ -1,8 +1,8 @@
 // Oracle TO_CHAR models of the line layouts as PostgreSQL's to_char models.
 #include <gtest/gtest.h>
 
-#include "../integrations/qt_print.h"
 #include "devices/impressao/formato_oracle.h"
+#include "support/qt_print.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "../integrations/qt_print.h"
 #include "devices/impressao/impressora_etiquetas.h"
+#include "support/qt_print.h"
 #include "ui/impressao/impressora_texto_qt.h"
 
 namespace {
@@ -43,9 +43,3 @@ TEST(ImpressoraTextoQt, EachLineIsALineOfThePrintedPage) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "database/connection.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/layout_linhas.h"
+#include "support/qt_print.h"
 #include "support/test_database.h"
 
 namespace {
@@ -148,9 +148,3 @@ TEST(ArquivoEtiquetaEstacao, OneFilePerWorkstationInTheTemporaryFolder) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,10 +2,10 @@
 // label text.
 #include <gtest/gtest.h>
 
-#include "../integrations/qt_print.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/modelo_zpl.h"
 #include "devices/impressao/texto_valor_etiqueta.h"
+#include "support/qt_print.h"
 
 namespace {
 

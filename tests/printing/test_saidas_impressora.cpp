@@ -11,11 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_texto.h"
+#include "support/qt_print.h"
 
 namespace {
 
@@ -163,9 +163,3 @@ TEST(EnviarArquivoImpressora, FileLinesReachThePrinterAsOneLine) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 
-#include "../integrations/qt_print.h"
 #include "captura_tcp.h"
 #include "cups_privado.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_spooler.h"
+#include "support/qt_print.h"
 
 namespace {
 
@@ -74,9 +74,3 @@ TEST_F(SpoolerCups, StoppedSchedulerGivesThePortsMessageAndWhy) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
