@@ -6,6 +6,69 @@ namespace {
 
 QChar caractere(int codigo) { return codigo > 0 ? QChar(codigo) : QChar(); }
 
+// TOLEDO: the text between the first start and the first end character, without the
+// start character and the one after it.
+QString quadroToledo(const TParametrizacaoPeriferico& p, const QString& dados) {
+    const qsizetype inicio = p.CaracterInicio > 0 ? dados.indexOf(QChar(p.CaracterInicio)) : -1;
+    const qsizetype fim = p.CaracterFim > 0 ? dados.indexOf(QChar(p.CaracterFim)) : -1;
+    if (inicio < 0 || fim < inicio + 2) return {};
+    return dados.mid(inicio + 2, fim - inicio - 2);
+}
+
+// TOLEDO: six characters two after the mark, trimmed.
+struct CampoToledo {
+    QString texto;
+    std::optional<PesoExato> peso;
+};
+CampoToledo campoToledo(const TParametrizacaoPeriferico& p, const QString& quadro, const QString& marca) {
+    if (marca.isEmpty()) return {};
+    const qsizetype i = quadro.indexOf(marca);
+    if (i < 0) return {};
+    CampoToledo c;
+    c.texto = quadro.mid(i + 2, 6).trimmed();
+    c.peso = PesoExato::le(c.texto, p.NumeroDecimais);
+    if (!c.peso) c.texto.clear();
+    return c;
+}
+
+// LIDER: the last complete frame.
+QString quadroLider(const TParametrizacaoPeriferico& p, const QString& dados) {
+    return RetornaValor(caractere(p.CaracterInicio), caractere(p.CaracterFim), dados);
+}
+std::optional<PesoExato> pesoLider(const TParametrizacaoPeriferico& p, const QString& quadro) {
+    if (quadro.isEmpty() || p.PosicoesInicioPeso < 1) return std::nullopt;
+    return PesoExato::le(quadro.mid(p.PosicoesInicioPeso - 1, p.TamanhoString).trimmed());
+}
+
+// DIGITRON: from the first start character, as long as the end character's position
+// less one; the weight field's digits only.
+QString quadroDigitron(const TParametrizacaoPeriferico& p, const QString& dados) {
+    const qsizetype inicio = p.CaracterInicio > 0 ? dados.indexOf(QChar(p.CaracterInicio)) : -1;
+    const qsizetype fim = p.CaracterFim > 0 ? dados.indexOf(QChar(p.CaracterFim)) : -1;
+    if (inicio < 0 || fim < 0 || p.PosicoesInicioPeso < 1) return {};
+    return dados.mid(inicio, fim);
+}
+QString campoDigitron(const TParametrizacaoPeriferico& p, const QString& quadro) {
+    return SomenteNumeros(quadro.mid(p.PosicoesInicioPeso - 1, p.TamanhoString));
+}
+
+bool marcaNaPosicao(const TParametrizacaoPeriferico& p, const QString& quadro) {
+    return !p.CaracterEstab.isEmpty() && p.PosicoesInicioEstab >= 1 &&
+           quadro.mid(p.PosicoesInicioEstab - 1, 1) == p.CaracterEstab;
+}
+
+TBalanca interpretador(const TParametrizacaoPeriferico& p) {
+    TBalanca b;
+    b.PosicaoCaracterEstabilizacao = p.PosicoesInicioEstab;
+    b.CaracterPesoEstavel = p.CaracterEstab;
+    b.PosicaoInicioPeso = p.PosicoesInicioPeso;
+    b.TamanhoPeso = p.TamanhoString;
+    b.CasasDecimaisPeso = p.NumeroDecimais;
+    b.UtilizaEstabilizacaoBalanca = p.UtilizaEstabilizacaoBalanca;
+    b.QuantidadeVerificacoesPeso = p.QuantidadeVerificacaoPeso;
+    return b;
+}
+
 }  // namespace
 
 PesoExato limitePesoProduto(double pesoBruto, const double* percentualLimite) {
@@ -30,19 +93,28 @@ bool UltimasLeituras::concordam() const {
     return true;
 }
 
+std::optional<PesoExato> pesoDoQuadro(const TParametrizacaoPeriferico& p, const QString& dados) {
+    if (p.TipoRotinaBalanca != u"F") return interpretador(p).ExtrairPeso(dados);
+    if (p.Balanca == u"LIDER") return pesoLider(p, quadroLider(p, dados));
+    if (p.Balanca == u"TOLEDO") {
+        const QString quadro = quadroToledo(p, dados);
+        if (auto c = campoToledo(p, quadro, p.CaracterEstab); c.peso) return c.peso;
+        return campoToledo(p, quadro, p.CaracterOsc).peso;
+    }
+    if (p.Balanca == u"DIGITRON") {
+        const QString quadro = quadroDigitron(p, dados);
+        if (quadro.isEmpty()) return std::nullopt;
+        return PesoExato::le(campoDigitron(p, quadro), p.NumeroDecimais);
+    }
+    return std::nullopt;
+}
+
 RotinasPesagem::RotinasPesagem(EstadoPesagem& estado, PainelPesagem& painel)
     : estado_(estado), painel_(painel) {}
 
 void RotinasPesagem::configura(const TParametrizacaoPeriferico& p) {
     p_ = p;
-    objBalanca_ = TBalanca();
-    objBalanca_.PosicaoCaracterEstabilizacao = p.PosicoesInicioEstab;
-    objBalanca_.CaracterPesoEstavel = p.CaracterEstab;
-    objBalanca_.PosicaoInicioPeso = p.PosicoesInicioPeso;
-    objBalanca_.TamanhoPeso = p.TamanhoString;
-    objBalanca_.CasasDecimaisPeso = p.NumeroDecimais;
-    objBalanca_.UtilizaEstabilizacaoBalanca = p.UtilizaEstabilizacaoBalanca;
-    objBalanca_.QuantidadeVerificacoesPeso = p.QuantidadeVerificacaoPeso;
+    objBalanca_ = interpretador(p);
     lider_.reinicia();
     toledo_.reinicia();
     digitron_.reinicia();
@@ -112,12 +184,10 @@ void RotinasPesagem::RotinaPesagemLider(const QString& dados) {
         estado_.Nova_Pesagem = true;
         return;
     }
-    const QString quadro = RetornaValor(caractere(p_.CaracterInicio), caractere(p_.CaracterFim), dados);
-    if (quadro.isEmpty() || p_.PosicoesInicioPeso < 1) return;
-    const auto w = PesoExato::le(quadro.mid(p_.PosicoesInicioPeso - 1, p_.TamanhoString).trimmed());
+    const QString quadro = quadroLider(p_, dados);
+    const auto w = pesoLider(p_, quadro);
     if (!w) return;
-    const bool estavel = !p_.CaracterEstab.isEmpty() && p_.PosicoesInicioEstab >= 1 &&
-                         quadro.mid(p_.PosicoesInicioEstab - 1, 1) == p_.CaracterEstab;
+    const bool estavel = marcaNaPosicao(p_, quadro);
     mostra(*w, 3);
     rearmaSeVazia(*w);
     if (estavel) {
@@ -127,39 +197,21 @@ void RotinasPesagem::RotinaPesagemLider(const QString& dados) {
     concluiModelo(lider_, lider_.nPeso(2), false);
 }
 
-QString RotinasPesagem::quadroToledo(const QString& dados) const {
-    const qsizetype inicio = p_.CaracterInicio > 0 ? dados.indexOf(QChar(p_.CaracterInicio)) : -1;
-    const qsizetype fim = p_.CaracterFim > 0 ? dados.indexOf(QChar(p_.CaracterFim)) : -1;
-    if (inicio < 0 || fim < inicio + 2) return {};
-    return dados.mid(inicio + 2, fim - inicio - 2);
-}
-
-RotinasPesagem::CampoToledo RotinasPesagem::campoToledo(const QString& quadro, const QString& marca) const {
-    if (marca.isEmpty()) return {};
-    const qsizetype i = quadro.indexOf(marca);
-    if (i < 0) return {};
-    CampoToledo c;
-    c.texto = quadro.mid(i + 2, 6).trimmed();
-    c.peso = PesoExato::le(c.texto, p_.NumeroDecimais);
-    if (!c.peso) c.texto.clear();
-    return c;
-}
-
 void RotinasPesagem::RotinaPesagemToledo(const QString& dados) {
     if (!estado_.pesagemAtiva || !estado_.produtoCarregado) {
         estado_.Nova_Pesagem = true;
         toledo_.reinicia();
         return;
     }
-    const QString quadro = quadroToledo(dados);
+    const QString quadro = quadroToledo(p_, dados);
     if (quadro.isEmpty()) return;
-    const CampoToledo oscilando = campoToledo(quadro, p_.CaracterOsc);
+    const CampoToledo oscilando = campoToledo(p_, quadro, p_.CaracterOsc);
     if (oscilando.peso) {
         mostra(*oscilando.peso, 1);
         rearmaSeVazia(*oscilando.peso);
         return desarma();
     }
-    const CampoToledo estavel = campoToledo(quadro, p_.CaracterEstab);
+    const CampoToledo estavel = campoToledo(p_, quadro, p_.CaracterEstab);
     if (!estavel.peso) return;
     const PesoExato w = *estavel.peso;
     mostra(w, 1);
@@ -177,15 +229,12 @@ void RotinasPesagem::RotinaPesagemDigitron(const QString& dados) {
         digitron_.reinicia();
         return;
     }
-    const qsizetype inicio = p_.CaracterInicio > 0 ? dados.indexOf(QChar(p_.CaracterInicio)) : -1;
-    const qsizetype fim = p_.CaracterFim > 0 ? dados.indexOf(QChar(p_.CaracterFim)) : -1;
-    if (inicio < 0 || fim < 0 || p_.PosicoesInicioPeso < 1) return;
-    const QString quadro = dados.mid(inicio, fim);
-    const QString campo = SomenteNumeros(quadro.mid(p_.PosicoesInicioPeso - 1, p_.TamanhoString));
+    const QString quadro = quadroDigitron(p_, dados);
+    if (quadro.isEmpty()) return;
+    const QString campo = campoDigitron(p_, quadro);
     const auto w = PesoExato::le(campo, p_.NumeroDecimais);
     if (!w) return;
-    const bool estavel = !p_.CaracterEstab.isEmpty() && p_.PosicoesInicioEstab >= 1 &&
-                         quadro.mid(p_.PosicoesInicioEstab - 1, 1) == p_.CaracterEstab;
+    const bool estavel = marcaNaPosicao(p_, quadro);
     mostra(*w, 1);
     rearmaSeVazia(*w);
     if (!estavel) return desarma();
@@ -201,9 +250,9 @@ void RotinasPesagem::RotinaPesagemSemEstabilizacao(const QString& dados) {
         estado_.Nova_Pesagem = true;
         return;
     }
-    const QString quadro = quadroToledo(dados);
-    CampoToledo campo = campoToledo(quadro, p_.CaracterEstab);
-    if (!campo.peso) campo = campoToledo(quadro, p_.CaracterOsc);
+    const QString quadro = quadroToledo(p_, dados);
+    CampoToledo campo = campoToledo(p_, quadro, p_.CaracterEstab);
+    if (!campo.peso) campo = campoToledo(p_, quadro, p_.CaracterOsc);
     if (!campo.peso) return;
     mostra(*campo.peso, 1);
     estado_.peso_bruto_estabilizado = *campo.peso;

@@ -24,6 +24,10 @@ private:
     std::array<PesoExato, 3> nPeso_{};
 };
 
+// The weight a frame carries when read the way the configured scale's routine reads
+// it; no value when the text is not a frame of that scale.
+std::optional<PesoExato> pesoDoQuadro(const TParametrizacaoPeriferico& p, const QString& dados);
+
 // The weighing routines of a station: a frame from the scale (delimiters included)
 // becomes a displayed weight and, once stable and armed, a weight that may be
 // confirmed (automatically in automatic mode). Generic routine ("G") through
@@ -58,12 +62,6 @@ private:
     void rearmaSeVazia(PesoExato w);
     // The model routines' common end: agreeing readings are confirmable.
     void concluiModelo(const UltimasLeituras& leituras, PesoExato bruto, bool exigeLiquidoMaiorQueUm);
-    struct CampoToledo {
-        QString texto;
-        std::optional<PesoExato> peso;
-    };
-    CampoToledo campoToledo(const QString& quadro, const QString& marca) const;
-    QString quadroToledo(const QString& dados) const;
 
     EstadoPesagem& estado_;
     PainelPesagem& painel_;
