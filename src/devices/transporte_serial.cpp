@@ -42,6 +42,11 @@ TransporteSerial::TransporteSerial(PortasLocais portas, QObject* parent)
     connect(&porta_, &QSerialPort::readyRead, this, &TransporteSerial::chegaramDados);
 }
 
+TransporteSerial::~TransporteSerial() {
+    porta_.disconnect(this);
+    fecha();
+}
+
 QString TransporteSerial::abre(const ConfiguracaoSerial& c) {
     fecha();
     configuracao_ = c;

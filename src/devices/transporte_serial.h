@@ -21,6 +21,7 @@ class TransporteSerial : public QObject, public CanalSerial {
     Q_OBJECT
 public:
     explicit TransporteSerial(PortasLocais portas = PortasLocais(), QObject* parent = nullptr);
+    ~TransporteSerial() override;
 
     // Opens the port; an empty text when it is open, else the message for the
     // operator: the port does not exist or is not a character device, or a setting
