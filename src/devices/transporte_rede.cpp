@@ -17,9 +17,14 @@ TransporteRede::TransporteRede(QObject* parent) : QObject(parent) {
         prazo_.stop();
         avisou_ = true;  // connected once: later drops are silent
     });
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        for (const QByteArray& p : separador_.acrescenta(socket_.readAll())) emit pacote(p);
-    });
+    // Queued, as for the serial port: a handler waiting on a dialog must not leave
+    // the next frames unannounced.
+    connect(
+        &socket_, &QTcpSocket::readyRead, this,
+        [this] {
+            for (const QByteArray& p : separador_.acrescenta(socket_.readAll())) emit pacote(p);
+        },
+        Qt::QueuedConnection);
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
         separador_.limpa();
         if (ativo_ && !reconexao_.isActive()) reconexao_.start();

@@ -39,7 +39,10 @@ QString mensagemPortaIndisponivel(const QString& porta) {
 
 TransporteSerial::TransporteSerial(PortasLocais portas, QObject* parent)
     : QObject(parent), portas_(std::move(portas)) {
-    connect(&porta_, &QSerialPort::readyRead, this, &TransporteSerial::chegaramDados);
+    // Queued: the packets are handled from the event loop, not inside the port's
+    // readyRead, which the port does not emit again while it runs; a handler that
+    // waits on a dialog would otherwise leave the next packets unannounced.
+    connect(&porta_, &QSerialPort::readyRead, this, &TransporteSerial::chegaramDados, Qt::QueuedConnection);
 }
 
 TransporteSerial::~TransporteSerial() {
