@@ -37,6 +37,15 @@ struct EstadoPesagem {
     PesoExato peso_bruto_estabilizado;
     PesoExato peso_liquido_estabilizado;
     PesoExato peso;
+
+    // When scale data is taken at all.
+    bool Estorno = false;               // reversal mode: scale data is ignored
+    bool terminalUtilizaRfid = false;   // an RFID terminal takes data only after a tag
+    bool LeuTag = false;
+    bool temLinhaProducao = false;      // the user's production lines are loaded
+    bool desabEstabilizacao = false;    // sale parameter: the operator confirms any reading
+    bool exigeProdutoInformado = false; // scale mode with traceability labels
+    bool produtoInformado = false;      // the product field holds a value
 };
 
 // The product's re-arming threshold.

@@ -120,8 +120,13 @@ void RotinasPesagem::configura(const TParametrizacaoPeriferico& p) {
     digitron_.reinicia();
 }
 
-void RotinasPesagem::ProcessaLeituraBalanca(const QString& dados, bool semEstabilizacao) {
-    if (semEstabilizacao && !estado_.pesaAutomatico) return RotinaPesagemSemEstabilizacao(dados);
+void RotinasPesagem::ProcessaLeituraBalanca(const QString& dados) {
+    const EstadoPesagem& e = estado_;
+    if (e.Estorno || (e.terminalUtilizaRfid && !e.LeuTag) || !e.temLinhaProducao || !p_.Parametrizado ||
+        p_.TerminalSemPortaSerial != 0)
+        return;
+    if (e.desabEstabilizacao && !e.pesaAutomatico) return RotinaPesagemSemEstabilizacao(dados);
+    if (e.exigeProdutoInformado && !e.produtoInformado) return;
     if (p_.TipoRotinaBalanca != u"F") return RotinaPesagemGenerica(dados);
     if (p_.Balanca == u"LIDER") return RotinaPesagemLider(dados);
     if (p_.Balanca == u"TOLEDO") return RotinaPesagemToledo(dados);

@@ -41,10 +41,13 @@ public:
     void configura(const TParametrizacaoPeriferico& parametros);
     const TParametrizacaoPeriferico& parametros() const { return p_; }
 
-    // One frame: the generic routine or the model's; a model of routine "F" that is
-    // none of the three ignores the data. semEstabilizacao: the sale parameter turns
-    // stability off and the operator confirms any reading.
-    void ProcessaLeituraBalanca(const QString& dados, bool semEstabilizacao = false);
+    // One frame, taken only outside reversal mode, after a tag on an RFID terminal,
+    // with production lines loaded, a configured scale and a workstation with a scale
+    // port, and (scale mode with traceability labels) a product informed. Without
+    // stabilisation (sale parameter, not automatic) the operator confirms any reading;
+    // else the generic routine or the model's; a model of routine "F" that is none of
+    // the three ignores the data.
+    void ProcessaLeituraBalanca(const QString& dados);
 
     void RotinaPesagemGenerica(const QString& dados);
     void RotinaPesagemLider(const QString& dados);

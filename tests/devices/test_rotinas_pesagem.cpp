@@ -3,6 +3,8 @@
 // fixed routines of the LIDER, TOLEDO and DIGITRON models.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "devices/rotinas_pesagem.h"
 #include "painel_gravado.h"
 
@@ -38,7 +40,7 @@ TParametrizacaoPeriferico configuracaoGenerica() {
 struct Estacao {
     explicit Estacao(const TParametrizacaoPeriferico& p) { rotinas.configura(p); }
     EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true, .valorTara = kg("0.5"),
-                         .limitePeso = kg("3"), .Nova_Pesagem = true};
+                         .limitePeso = kg("3"), .Nova_Pesagem = true, .temLinhaProducao = true};
     PainelGravado painel;
     RotinasPesagem rotinas{estado, painel};
 };
@@ -177,6 +179,32 @@ TEST(RotinasPorModelo, LeiturasEstaveisIguaisArmamEAbaixoDoLimiteRecomecam) {
             "DIGITRON");
 }
 
+TEST(ProcessaLeituraBalanca, DadosIgnoradosForaDasCondicoes) {
+    const std::function<void(Estacao&)> casos[] = {
+        [](Estacao& e) { e.estado.Estorno = true; },
+        [](Estacao& e) { e.estado.terminalUtilizaRfid = true; },
+        [](Estacao& e) { e.estado.temLinhaProducao = false; },
+        [](Estacao& e) { e.estado.exigeProdutoInformado = true; },
+        [](Estacao& e) {
+            auto p = configuracaoGenerica();
+            p.TerminalSemPortaSerial = 1;
+            e.rotinas.configura(p);
+        },
+        [](Estacao& e) { e.rotinas.configura(TParametrizacaoPeriferico()); },
+    };
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        Estacao e(configuracaoGenerica());
+        casos[i](e);
+        e.rotinas.ProcessaLeituraBalanca(generico('S', "010000"));
+        EXPECT_TRUE(e.painel.bruto.isEmpty()) << "case " << i;
+    }
+    Estacao e(configuracaoGenerica());
+    e.estado.terminalUtilizaRfid = e.estado.LeuTag = true;
+    e.estado.exigeProdutoInformado = e.estado.produtoInformado = true;
+    e.rotinas.ProcessaLeituraBalanca(generico('S', "010000"));
+    EXPECT_TRUE(e.painel.led);
+}
+
 TEST(RotinasPorModelo, ModeloDesconhecidoIgnoraOsDados) {
     TParametrizacaoPeriferico p = configuracaoGenerica();
     p.TipoRotinaBalanca = "F";
@@ -192,7 +220,8 @@ TEST(RotinaPesagemSemEstabilizacao, OperadorConfirmaQualquerLeitura) {
     p.CaracterEstab = "E";
     p.CaracterOsc = "O";
     Estacao e(p);
-    e.rotinas.ProcessaLeituraBalanca("\x02" "AOx004000\r", /*semEstabilizacao=*/true);
+    e.estado.desabEstabilizacao = true;
+    e.rotinas.ProcessaLeituraBalanca("\x02" "AOx004000\r");
     EXPECT_TRUE(e.painel.led);
     EXPECT_EQ(e.estado.peso_bruto_estabilizado, kg("4"));
     EXPECT_EQ(e.painel.liquido, "3.500");

@@ -68,7 +68,7 @@ TEST(TransporteSerial, BalancaDeCadaModeloChegaAPesoEstavelEArma) {
         porta.defineDelimitadores(delimitador(c.p.CaracterInicio), delimitador(c.p.CaracterFim), true);
         ASSERT_EQ(porta.abre(configuracaoSerialBalanca(c.p)), QString()) << c.nome;
         EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true, .limitePeso = PesoExato(),
-                             .Nova_Pesagem = true};
+                             .Nova_Pesagem = true, .temLinhaProducao = true};
         PainelGravado painel;
         RotinasPesagem rotinas(estado, painel);
         rotinas.configura(c.p);
