@@ -74,7 +74,8 @@ void BalancaArquivo::Liga() {
 void BalancaArquivo::Desliga() { timer_.stop(); }
 
 void BalancaArquivo::ComPortVarnelTimer() {
-    if (confirmaHabilitado_) return;
+    if (confirmaHabilitado_ || !estado_.temLinhaProducao || !estado_.loteInformado || !estado_.produtoInformado)
+        return;
     const std::optional<QString> linha = lePrimeiraLinhaArquivoRegular(caminho_);
     if (!linha) return;
     processaLinha(*linha);

@@ -39,7 +39,8 @@ public:
     bool ligado() const { return timer_.isActive(); }
 
     // One tick of the timer: reads, interprets and deletes the file. Skipped while
-    // the confirmation button is enabled (a weight is waiting to be confirmed).
+    // the confirmation button is enabled (a weight is waiting to be confirmed) and
+    // until production lines are loaded and a lot and a product are informed.
     void ComPortVarnelTimer();
     // Interprets one line of the file.
     void processaLinha(const QString& linha);

@@ -46,6 +46,7 @@ struct EstadoPesagem {
     bool desabEstabilizacao = false;    // sale parameter: the operator confirms any reading
     bool exigeProdutoInformado = false; // scale mode with traceability labels
     bool produtoInformado = false;      // the product field holds a value
+    bool loteInformado = false;         // the lot field holds a value (file-fed scale)
 };
 
 // The product's re-arming threshold.

@@ -130,6 +130,19 @@ QStringList PortasLocais::nomesMapeados() const {
     return nomes;
 }
 
+QString PortasLocais::arquivoBalanca(const QString& caminhoConfigurado) const {
+    if (caminhoConfigurado.trimmed().isEmpty()) return {};
+    const QSettings ini(arquivo_, QSettings::IniFormat);
+    const QString local = ini.value(QStringLiteral("Arquivos/Balanca")).toString().trimmed();
+    if (!local.isEmpty()) return local;
+    QString nome = caminhoConfigurado.trimmed();
+    nome.replace(u'\\', u'/');
+    nome = nome.section(u'/', -1);
+    if (nome.isEmpty() || nome == u"." || nome == u"..") return {};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/expedicao/balanca/") + nome;
+}
+
 std::optional<ConfiguracaoSerial> PortasLocais::configuracaoSalva(const QString& componente) const {
     QSettings ini(arquivo_, QSettings::IniFormat);
     if (auto c = leSecao(ini, componente)) return c;

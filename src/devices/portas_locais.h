@@ -33,6 +33,11 @@ public:
     // The port names mapped to devices, in the order of their names (COM1, COM2, …).
     QStringList nomesMapeados() const;
 
+    // The local file of the file-fed scale whose path the configuration gives the
+    // Windows way: [Arquivos] Balanca=… when set, else the file's name alone in
+    // $XDG_DATA_HOME/expedicao/balanca. Empty when nothing is configured.
+    QString arquivoBalanca(const QString& caminhoConfigurado) const;
+
     std::optional<ConfiguracaoSerial> configuracaoSalva(const QString& componente) const;
     void salvaConfiguracao(const QString& componente, const ConfiguracaoSerial& c) const;
 

@@ -41,13 +41,19 @@ TEST(BalancaArquivo, PesoDaLinhaEConcordancia) {
 TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
     QTemporaryDir dir;
     devices::EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true,
-                                  .valorTara = kg("0.5"), .limitePeso = kg("3")};
+                                  .valorTara = kg("0.5"), .limitePeso = kg("3"), .temLinhaProducao = true,
+                                  .produtoInformado = true, .loteInformado = true};
     PainelGravado painel;
     const QString caminho = dir.filePath("peso.txt");
     BalancaArquivo balanca(estado, painel, caminho);
     escreve(caminho, "old");
     balanca.Liga();
     EXPECT_FALSE(QFile::exists(caminho));  // switching on deletes the old file
+    estado.loteInformado = false;
+    escreve(caminho, "PB 000200");
+    balanca.ComPortVarnelTimer();
+    EXPECT_TRUE(QFile::exists(caminho));  // no lot yet: left alone
+    estado.loteInformado = true;
     struct {
         const char* linha;
         bool led;

@@ -33,6 +33,13 @@ TEST(PortasLocais, NomesWindowsViramDispositivosEArquivosNaoSaoPortas) {
     EXPECT_TRUE(portas.dispositivo("").isEmpty());
     EXPECT_EQ(portas.nomesMapeados(), (QStringList{"COM2", "COM3", "COM10"}));
 
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    EXPECT_EQ(portas.arquivoBalanca("c:\\varnel\\..\\peso.txt"), dir.filePath("expedicao/balanca/peso.txt"));
+    EXPECT_TRUE(portas.arquivoBalanca("c:\\varnel\\..").isEmpty());
+    EXPECT_TRUE(portas.arquivoBalanca("").isEmpty());
+    escreve(dir.filePath("outro.ini"), "[Arquivos]\nBalanca=/srv/varnel/peso.txt\n");
+    EXPECT_EQ(PortasLocais(dir.filePath("outro.ini")).arquivoBalanca("c:\\peso.txt"), "/srv/varnel/peso.txt");
+
     EXPECT_TRUE(devices::dispositivoDeCaractere("/dev/null"));
     EXPECT_FALSE(devices::dispositivoDeCaractere(ini));
     EXPECT_FALSE(devices::dispositivoDeCaractere(dir.path()));
