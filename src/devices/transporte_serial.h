@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
+#include <memory>
 
 #include "devices/configuracao_serial.h"
 #include "devices/portas_locais.h"
@@ -48,7 +49,9 @@ private:
     void chegaramDados();
 
     PortasLocais portas_;
-    QSerialPort porta_;
+    // A fresh port object for every opening: a reopened one refuses settings (parity)
+    // that a new one takes.
+    std::unique_ptr<QSerialPort> porta_;
     SeparadorPacotes separador_;
     ConfiguracaoSerial configuracao_;
 };

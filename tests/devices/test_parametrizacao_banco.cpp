@@ -2,8 +2,13 @@
 // serial port a scale was found on.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "database/connection.h"
+#include "devices/deteccao_porta_balanca.h"
 #include "devices/parametrizacao_periferico.h"
+#include "pty.h"
 #include "support/test_database.h"
 
 namespace {
@@ -84,6 +89,26 @@ TEST_F(ParametrizacaoBanco, PortaEncontradaGravadaNoItem) {
     devices::AtualizaPortaSerialBalanca(*conn_, p, "COM5");
     devices::AtualizaPortaSerialBalanca(*conn_, p, "  ");  // a blank name does nothing
     EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao, "COM5");
+}
+
+TEST_F(ParametrizacaoBanco, BalancaEncontradaEmOutraPortaFicaGravada) {
+    conn_->exec("UPDATE quira_pcp.parametro_balanca_item SET porta = 'COM2', detectar_porta_serial = 1, "
+                "inicio_string = 91, fim_string = 93, posicoes_peso = 3, posicoes_estab = 2, "
+                "caracter_estab = 'E' WHERE id_parametro_balanca_item = 9011");
+    // Odd parity, two stop bits and software flow from the configuration, on every port tried.
+    const auto p = devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011);
+    Pty leitor, balanca;
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath("portas.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[Portas]\nCOM2=" + leitor.dispositivo() + "\nCOM6=" + balanca.dispositivo() + "\n").toUtf8());
+    }
+    DispositivoFalante falaLeitor(leitor, "0000100001\r\n");
+    DispositivoFalante falaBalanca(balanca, "[E12.345]");
+    devices::TransporteSerial porta(devices::PortasLocais(dir.filePath("portas.ini")));
+    EXPECT_EQ(devices::DetectaPortaSerialBalanca(p, porta, conn_, 300).porta, "COM6");
+    EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao, "COM6");
 }
 
 }  // namespace
