@@ -63,6 +63,8 @@ void BalancaArquivo::habilita(bool sim) {
     painel_.habilitaConfirma(sim);
 }
 
+void BalancaArquivo::confirmacaoEncerrada() { habilita(false); }
+
 void BalancaArquivo::Liga() {
     ligou_ = true;
     ultimas_.clear();

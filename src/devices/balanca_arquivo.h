@@ -45,6 +45,9 @@ public:
     // Interprets one line of the file.
     void processaLinha(const QString& linha);
 
+    // The station disabled B_Confirma after the operator confirmed: reading resumes.
+    void confirmacaoEncerrada();
+
     bool confirmaHabilitado() const { return confirmaHabilitado_; }
     int habilita_botao() const { return habilitaBotao_; }
 

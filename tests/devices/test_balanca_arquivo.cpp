@@ -77,6 +77,9 @@ TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
     escreve(caminho, "PB 000300");
     balanca.ComPortVarnelTimer();
     EXPECT_TRUE(QFile::exists(caminho));
+    balanca.confirmacaoEncerrada();  // the operator confirmed
+    balanca.ComPortVarnelTimer();
+    EXPECT_FALSE(QFile::exists(caminho));
 
     estado.pesaAutomatico = true;
     balanca.Liga();
