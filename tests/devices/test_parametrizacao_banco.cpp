@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "database/connection.h"
+#include "devices/balancas_estacao.h"
 #include "devices/deteccao_porta_balanca.h"
 #include "devices/parametrizacao_periferico.h"
 #include "pty.h"
@@ -89,6 +90,28 @@ TEST_F(ParametrizacaoBanco, PortaEncontradaGravadaNoItem) {
     devices::AtualizaPortaSerialBalanca(*conn_, p, "COM5");
     devices::AtualizaPortaSerialBalanca(*conn_, p, "  ");  // a blank name does nothing
     EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao, "COM5");
+}
+
+TEST_F(ParametrizacaoBanco, BalancasDaEstacaoPadraoPrimeiroEPortaCompartilhada) {
+    conn_->exec("INSERT INTO quira_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
+                "VALUES (903, 1, 'DOCA-3')");
+    conn_->exec(R"(
+        INSERT INTO quira_pcp.parametro_balanca_item
+               (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca, padrao,
+                comunicacao, porta, ip, ip_porta)
+        VALUES (9031, 903, 901, 'A', 0, 'S', 'COM2', NULL, NULL),
+               (9032, 903, 901, 'B', 1, 'S', 'com2', NULL, NULL),
+               (9033, 903, NULL, 'C', NULL, 'I', NULL, '10.0.0.5', 4001),
+               (9034, 903, 902, 'D', 0, 'S', 'COM1', NULL, NULL))");
+    QStringList ordem;
+    QList<int> indices;
+    for (const auto& b : devices::qryBalanca(*conn_, 1, "DOCA-3")) {
+        ordem << b.DESCRICAO_BALANCA;
+        indices << b.INDICE;
+    }
+    EXPECT_EQ(ordem, (QStringList{"B", "C", "A", "D"}));
+    EXPECT_EQ(indices, (QList<int>{2, 0, 2, 1}));  // 10.0.0.5:4001, COM1, COM2
+    EXPECT_TRUE(devices::qryBalanca(*conn_, 2, "DOCA-3").isEmpty());
 }
 
 TEST_F(ParametrizacaoBanco, BalancaEncontradaEmOutraPortaFicaGravada) {
