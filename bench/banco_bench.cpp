@@ -62,12 +62,13 @@ std::string executa(PGconn* conn, const std::string& sql) {
 void preparaBanco(const std::string& conninfo, const char* banco, const std::string& geracao) {
     const std::string esperada = assinatura(geracao);
     auto servidor = conecta(conninfo, nullptr);
-    const bool existe = executa(servidor->conn,
-                                std::string("select count(*) from pg_database where datname = '") +
+    const bool existe =
+        executa(servidor->conn, std::string("select count(*) from pg_database where datname = '") +
                                     banco + "'") == "1";
     if (existe && std::getenv("EXPEDICAO_BENCH_FRESH") == nullptr) {
         auto pg = conecta(conninfo, banco);
-        if (executa(pg->conn, "select coalesce((select assinatura from public.bench_marcador), '')") ==
+        if (executa(pg->conn,
+                    "select coalesce((select assinatura from public.bench_marcador), '')") ==
             esperada)
             return;
     }
@@ -84,8 +85,8 @@ void preparaBanco(const std::string& conninfo, const char* banco, const std::str
     executa(pg->conn, "vacuum analyze");
     executa(pg->conn, "create table public.bench_marcador (assinatura text)");
     executa(pg->conn, "insert into public.bench_marcador values ('" + esperada + "')");
-    const auto segundos = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - inicio);
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio);
     std::cerr << "bench: planta gerada em " << segundos.count() << " s\n";
 }
 

@@ -26,9 +26,9 @@
 
 namespace {
 
-using bench::Pg;
 using bench::conecta;
 using bench::executa;
+using bench::Pg;
 
 constexpr const char* kBanco = "expedicao_bench";
 constexpr int kRomaneios = 100000;
@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     }
     g_conninfo = conninfo;
     try {
-        bench::preparaBanco(g_conninfo, kBanco, comNumeros(QString::fromUtf8(kGeracao)).toStdString());
+        bench::preparaBanco(g_conninfo, kBanco,
+                            comNumeros(QString::fromUtf8(kGeracao)).toStdString());
     } catch (const std::exception& e) {
         std::cerr << "bench: " << e.what() << '\n';
         return 1;

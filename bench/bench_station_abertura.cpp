@@ -19,17 +19,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/interaction.h"
 #include "banco_bench.h"
 #include "database/connection.h"
-#include "database/interaction.h"
 #include "database/session.h"
 #include "station/estacao_expedicao.h"
 
 namespace {
 
-using bench::Pg;
 using bench::conecta;
 using bench::executa;
+using bench::Pg;
 
 constexpr const char* kBanco = "expedicao_bench_estacao";
 

@@ -37,9 +37,12 @@ LayoutEtiqueta externa() {
 QStringList etiquetas(int quantas) {
     QStringList r;
     for (int i = 0; i < quantas; ++i) {
-        auto numero = [](int v, int largura) { return QString::number(v).rightJustified(largura, u'0'); };
+        auto numero = [](int v, int largura) {
+            return QString::number(v).rightJustified(largura, u'0');
+        };
         if (i % 4 == 3)
-            r << QStringLiteral("7891234567895") + (i % 2 ? QStringLiteral("90") : QStringLiteral("77")) +
+            r << QStringLiteral("7891234567895") +
+                     (i % 2 ? QStringLiteral("90") : QStringLiteral("77")) +
                      numero(10000 + i % 9000, 6) + QStringLiteral("2") + QStringLiteral("261210") +
                      numero(i, 8);
         else

@@ -16,9 +16,10 @@
 --   5005 6 days ago     loaded at the store                pending; cannot be ended here
 --   5004 8 days ago     weighed, overweight released       in process; release done
 --   5003 10 days ago    everything loaded                  concluded
---   5002 12 days ago    customer blocked by the tax office not listed
+--   5002 12 days ago    customer blocked by the tax office pending; cannot be opened
 --   5001 20 days ago    everything loaded                  outside the default period
 -- Company 2: 6001 pending, 6003 in process, 6002 concluded.
+-- This workstation has the dock scale for both companies.
 \if :{?terminal}
 \else
 \set terminal `hostname | tr '[:lower:]' '[:upper:]'`
@@ -47,6 +48,7 @@ VALUES (1, 'LIBERAÇÃO DE CARGA MÁXIMA', 'Liberação de carga acima da capaci
 UPDATE quira_ven.parametros
    SET tipo_expedicao = 'C',
        solicita_placa_expedicao = 1,
+       imprime_peso_bruto_romaneio = 1,
        id_auto_texto_exped_logistica = 1,
        email_dest_exped_logistica = 'logistica@quira.example',
        percentual_tolerancia_carga = 5,
@@ -142,7 +144,7 @@ VALUES (70001, 21001, 1, 5012, pg_temp.dia(2), 5001, 10, 'A', 'S', 0, 1),
        (70015, 21015, 1, 5004, pg_temp.dia(10), 5001, 11, 'A', 'S', 0, 1),
        (70016, 21016, 1, 5001, pg_temp.dia(22), 5001, 10, 'A', 'S', 1, 1),
        (70017, 21017, 1, 5003, pg_temp.dia(12), 5002, 12, 'A', 'S', 1, 1),
-       (70018, 21018, 1, 5002, pg_temp.dia(14), 5003, 11, 'A', 'B', 0, 1),
+       (70018, 21018, 1, 5002, pg_temp.dia(14), 5003, 11, 'A', 'S', 0, 1),
        (70019, 21019, 1, 5013, pg_temp.dia(3), 5001, 11, 'C', 'S', 0, 3),
        (80001, 31001, 2, 6001, pg_temp.dia(1), 5002, 12, 'A', 'S', 0, 1),
        (80002, 31002, 2, 6002, pg_temp.dia(4), 5001, 12, 'A', 'S', 1, 1),
@@ -199,10 +201,11 @@ INSERT INTO quira_pcp.parametro_balanca
         controle_fluxo, inicio_string, fim_string, tamanho_string, posicoes_peso, posicoes_estab,
         caracter_estab, caracter_zerada, numero_decimais, sleep, porta_leitor, tipo_leitor,
         porta_impressora_1)
-VALUES (1, :'terminal', 'TOLEDO 9091', 'COM1', 9600, 8, 1, 'NENHUM', 'NENHUM', 2, 3, 6, 2, 1,
-        ' ', 'M', 3, 100, 'COM2', 'S', 'LPT1');
+SELECT empresa, :'terminal', 'TOLEDO 9091', 'COM1', 9600, 8, 1, 'NENHUM', 'NENHUM', 2, 3, 6, 2, 1,
+       ' ', 'M', 3, 100, 'COM2', 'S', 'LPT1'
+  FROM (VALUES (1), (2)) AS e (empresa);
 
 INSERT INTO quira_pcp.parametro_balanca_item (id_parametro_balanca, id_balanca, descricao_balanca, padrao, comunicacao, porta)
 SELECT id_parametro_balanca, 1, 'BALANÇA DA DOCA 1', 1, 'S', 'COM1'
   FROM quira_pcp.parametro_balanca
- WHERE estacao = :'terminal' AND codigo_empresa = 1;
+ WHERE estacao = :'terminal' AND codigo_empresa IN (1, 2);

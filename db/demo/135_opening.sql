@@ -15,6 +15,9 @@
 --         within tolerance: type the plate, the manifest links it and opens
 --   5013  no weighing check; opens at once
 --   5010  truck QRE5E67's weighing differs beyond the tolerance, unjustified: stops
+--         (weighing item 11021; justified, the manifest goes on to its taxpayer check)
+--   5002  released; its customer is blocked by the tax office (140_sefaz.sql): the
+--         taxpayer check stops it
 --   5014  not released for shipping: stops at the first check
 -- Company 2: 6003 (truck QRP6P78) has a divergent but justified weighing and opens.
 DO $$
@@ -64,7 +67,8 @@ UPDATE quira_ven.pedido
 -- Released for shipping: everything listed except the manifest without orders.
 UPDATE quira_ven.romaneio
    SET expedido = 1
- WHERE sequencial_romaneio IN (5003, 5004, 5005, 5008, 5009, 5010, 5012, 5013, 6001, 6002, 6003);
+ WHERE sequencial_romaneio IN (5002, 5003, 5004, 5005, 5008, 5009, 5010, 5012, 5013, 6001, 6002,
+                               6003);
 
 INSERT INTO quira_fro.tipo_frota (codigo_tipo, descricao, peso_maximo_frota_balancao, peso_minimo_frota_balancao)
 VALUES (1, 'CAMINHÃO TRUCK', 150, 150),

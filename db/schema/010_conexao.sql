@@ -41,7 +41,7 @@ BEGIN
     RETURN NULL;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION quira.remove_linhas_conexoes_encerradas() FROM PUBLIC, quira_user;
+REVOKE EXECUTE ON FUNCTION quira.remove_linhas_conexoes_encerradas() FROM PUBLIC, quira_user, quira_consulta;
 
 -- Hand-over rows: the host writes its connection parameters ("*BDE*" names) and the
 -- module reads and deletes them on the same connection.
@@ -53,7 +53,7 @@ CREATE UNLOGGED TABLE quira.quira_session_conexao (
     inicio_conexao  timestamptz NOT NULL DEFAULT quira.inicio_conexao()
 );
 CREATE INDEX quira_session_conexao_i1 ON quira.quira_session_conexao (pid, inicio_conexao);
-REVOKE ALL ON quira.quira_session_conexao FROM quira_user;
+REVOKE ALL ON quira.quira_session_conexao FROM quira_user, quira_consulta;
 CREATE TRIGGER quira_session_conexao_limpeza
     AFTER DELETE ON quira.quira_session_conexao
     FOR EACH STATEMENT EXECUTE FUNCTION quira.remove_linhas_conexoes_encerradas();
@@ -63,6 +63,9 @@ CREATE VIEW quira.quira_session AS
       FROM quira.quira_session_conexao
      WHERE pid = pg_backend_pid()
        AND inicio_conexao = (SELECT quira.inicio_conexao());
+
+-- A read-only account still consumes its hand-over rows.
+GRANT INSERT, UPDATE, DELETE ON quira.quira_session TO quira_consulta;
 
 -- IN-list table: callers fill a small integer key with values, join it in their own
 -- statements and clear the key before filling it again.
@@ -75,7 +78,7 @@ CREATE UNLOGGED TABLE quira.clausula_in_conexao (
     inicio_conexao  timestamptz NOT NULL DEFAULT quira.inicio_conexao()
 );
 CREATE INDEX clausula_in_conexao_i1 ON quira.clausula_in_conexao (pid, inicio_conexao, chave);
-REVOKE ALL ON quira.clausula_in_conexao FROM quira_user;
+REVOKE ALL ON quira.clausula_in_conexao FROM quira_user, quira_consulta;
 CREATE TRIGGER clausula_in_conexao_limpeza
     AFTER DELETE ON quira.clausula_in_conexao
     FOR EACH STATEMENT EXECUTE FUNCTION quira.remove_linhas_conexoes_encerradas();
@@ -85,6 +88,8 @@ CREATE VIEW quira.clausula_in AS
       FROM quira.clausula_in_conexao
      WHERE pid = pg_backend_pid()
        AND inicio_conexao = (SELECT quira.inicio_conexao());
+-- The IN lists are the connection's scratch rows, filled by read-only screens too.
+GRANT INSERT, UPDATE, DELETE ON quira.clausula_in TO quira_consulta;
 
 -- Current company of the connection, kept in the session setting quira.empresa.
 -- Like every session setting it is undone when the transaction that set it rolls back.

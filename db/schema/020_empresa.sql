@@ -20,15 +20,17 @@ CREATE TABLE quira.usuario_empresa (
     PRIMARY KEY (usuario, codigo_empresa)
 );
 
--- 1 when the connection's user may see the company, else 0. User names compare
--- without regard to case (the host's users are upper case, PostgreSQL roles lower).
+-- 1 when the connection's user may see the company, else 0. The user is the person
+-- who logged in (session_user): a SET ROLE to the application's group role does not
+-- change who it is. User names compare without regard to case (the host's users are
+-- upper case, PostgreSQL roles lower).
 CREATE FUNCTION quira.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
     LANGUAGE sql STABLE
 AS $$
     SELECT CASE
-               WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN 1
+               WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user) THEN 1
                WHEN EXISTS (SELECT 1 FROM quira.usuario_empresa ue
-                             WHERE upper(ue.usuario) = upper(current_user)
+                             WHERE upper(ue.usuario) = upper(session_user)
                                AND ue.codigo_empresa = p_codigo_empresa) THEN 1
                ELSE 0
            END
@@ -37,6 +39,7 @@ $$;
 -- Denied operations per user and screen; tela '*' covers every screen. The host
 -- names the screen it opened with pkg_quira.set_tela; get_no_insert, get_no_update
 -- and get_no_delete answer 1 (not allowed) when a matching row denies it, else 0.
+-- Rows are matched against the person who logged in (session_user).
 CREATE TABLE quira.permissao_usuario_tela (
     usuario    text    NOT NULL,
     tela       text    NOT NULL DEFAULT '*',
@@ -65,7 +68,7 @@ CREATE FUNCTION pkg_quira.permissao_tela() RETURNS SETOF quira.permissao_usuario
 AS $$
     SELECT p.*
       FROM quira.permissao_usuario_tela p
-     WHERE upper(p.usuario) = upper(current_user)
+     WHERE upper(p.usuario) = upper(session_user)
        AND (p.tela = '*' OR upper(p.tela) = upper(pkg_quira.get_tela()))
 $$;
 

@@ -24,7 +24,7 @@ CREATE TABLE quira_ven.romaneio (
     sequencial_romaneio_mestre  numeric   REFERENCES quira_ven.romaneio,
     id_pesagem                  numeric   REFERENCES quira_pec.pesagem,
     uf_placa                    text,
-    usuario_criacao             text      DEFAULT current_user,
+    usuario_criacao             text      DEFAULT session_user,
     data_criacao                timestamp DEFAULT statement_timestamp()::timestamp
 );
 CREATE INDEX romaneio_i2 ON quira_ven.romaneio (id_pesagem);

@@ -66,15 +66,31 @@ END
 $$;
 
 -- Inconsistencies found by on-line accounting, listed to the operator after a
--- CTB_ONLINE error and then cleared.
-CREATE TABLE quira_fis.inconsistencia_contabilizacao (
+-- CTB_ONLINE error and then cleared. Like the hand-over rows, each connection sees,
+-- lists and deletes only the rows it recorded (see 010_conexao.sql): one workstation
+-- clearing its list never empties another's.
+CREATE UNLOGGED TABLE quira_fis.inconsistencia_contabilizacao_conexao (
     codigo_empresa  numeric,
     data            timestamp,
     chave           text,
     especie         text,
     documento       text,
-    descricao_erro  text
+    descricao_erro  text,
+    pid             integer     NOT NULL DEFAULT pg_backend_pid(),
+    inicio_conexao  timestamptz NOT NULL DEFAULT quira.inicio_conexao()
 );
+CREATE INDEX inconsistencia_contabilizacao_conexao_i1
+    ON quira_fis.inconsistencia_contabilizacao_conexao (pid, inicio_conexao);
+REVOKE ALL ON quira_fis.inconsistencia_contabilizacao_conexao FROM quira_user;
+CREATE TRIGGER inconsistencia_contabilizacao_conexao_limpeza
+    AFTER DELETE ON quira_fis.inconsistencia_contabilizacao_conexao
+    FOR EACH STATEMENT EXECUTE FUNCTION quira.remove_linhas_conexoes_encerradas();
+
+CREATE VIEW quira_fis.inconsistencia_contabilizacao AS
+    SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+      FROM quira_fis.inconsistencia_contabilizacao_conexao
+     WHERE pid = pg_backend_pid()
+       AND inicio_conexao = (SELECT quira.inicio_conexao());
 
 -- Inconsistencies noted by the accounting routines of a connection and not yet
 -- recorded; grava_inconsistencia records them, zera_inconsistencia forgets them.

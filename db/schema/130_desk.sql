@@ -228,7 +228,7 @@ CREATE TABLE quira_ven.item_pedido_lote (
     quantidade                numeric   NOT NULL DEFAULT 1,
     data_producao             timestamp,
     id_item_recepcao_produto  numeric,
-    usuario                   text      DEFAULT current_user,
+    usuario                   text      DEFAULT session_user,
     data                      timestamp DEFAULT statement_timestamp()::timestamp
 );
 CREATE INDEX item_pedido_lote_item ON quira_ven.item_pedido_lote (sequencial_item_pedido);

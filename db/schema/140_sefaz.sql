@@ -100,6 +100,10 @@ ALTER TABLE quira_nfe.parametros
     ADD COLUMN IF NOT EXISTS edoc_grupo    text,
     ADD COLUMN IF NOT EXISTS edoc_usuario  text,
     ADD COLUMN IF NOT EXISTS edoc_senha    text;
+-- Read-only accounts see the gateway's address but not its password.
+REVOKE SELECT ON quira_nfe.parametros FROM quira_consulta;
+GRANT SELECT (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario)
+    ON quira_nfe.parametros TO quira_consulta;
 
 -- Order categories and what they ask of the check: consulta_sit_cliente_sefaz (null
 -- counts as 1) checks the order's customer; gerar_nota_remessa (null counts as 0)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "errors.h"
+#include "session_format.h"
 
 namespace db {
 namespace {
@@ -19,7 +21,15 @@ std::string lower(std::string_view s) {
 
 // Type oids sent with parameters. Text goes as "unknown" so that the server reads it
 // as whatever the statement compares it with, as the host's database does.
-enum : Oid { kUnknown = 0, kBool = 16, kBytea = 17, kInt8 = 20, kDate = 1082, kTimestamp = 1114, kNumeric = 1700 };
+enum : Oid {
+    kUnknown = 0,
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kNumeric = 1700
+};
 
 struct EncodedParam {
     Oid type = kUnknown;
@@ -29,11 +39,12 @@ struct EncodedParam {
     bool binary = false;
 };
 
-EncodedParam encode(const Value& v) {
+EncodedParam encode(const Value& v, const SessionFormat& format) {
     EncodedParam p;
     p.null = v.isNull();
     switch (v.kind()) {
-        case Value::Kind::Null: break;
+        case Value::Kind::Null:
+            break;
         case Value::Kind::Boolean:
             p.type = kBool;
             p.text = v.toBool() ? "t" : "f";
@@ -50,16 +61,19 @@ EncodedParam encode(const Value& v) {
             break;
         case Value::Kind::Numeric:
             p.type = kNumeric;
-            p.text = v.toString().toStdString();
+            p.text = format.encode(v.toString());
             break;
-        case Value::Kind::Text: p.text = v.toString().toStdString(); break;
+        case Value::Kind::Text:
+            p.text = format.encode(v.toString());
+            break;
         case Value::Kind::Date:
             p.type = kDate;
             p.text = v.toDate().toString(Qt::ISODate).toStdString();
             break;
         case Value::Kind::DateTime:
             p.type = kTimestamp;
-            p.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+            p.text =
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
             break;
         case Value::Kind::Bytes:
             p.type = kBytea;
@@ -80,6 +94,16 @@ std::vector<std::pair<std::string, std::string>> connectionOptions(PGconn* conn)
     }
     PQconninfoFree(opts);
     return out;
+}
+
+// Seconds a new connection may take before it is given up, unless the connection
+// string or PGCONNECT_TIMEOUT says otherwise: a server that does not answer must not
+// hang the workstation.
+constexpr const char* kConnectTimeoutSeconds = "10";
+
+bool connectTimeoutFromEnvironment() {
+    const char* env = std::getenv("PGCONNECT_TIMEOUT");
+    return env && *env;
 }
 
 }  // namespace
@@ -123,7 +147,20 @@ std::string trimmedError(PGconn* conn) {
 }  // namespace
 
 std::unique_ptr<Connection> Connection::open(const std::string& conninfo) {
-    return finishOpening(PQconnectdb(conninfo.c_str()));
+    if (conninfo.find('\0') != std::string::npos)
+        throw StatementError("Parâmetros de conexão com o caractere nulo.");
+    // The connection string is expanded in place of dbname, so its own connect_timeout
+    // wins over the default that comes before it.
+    std::vector<const char*> keys, values;
+    if (!connectTimeoutFromEnvironment()) {
+        keys.push_back("connect_timeout");
+        values.push_back(kConnectTimeoutSeconds);
+    }
+    keys.push_back("dbname");
+    values.push_back(conninfo.c_str());
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return finishOpening(PQconnectdbParams(keys.data(), values.data(), 1));
 }
 
 std::unique_ptr<Connection> Connection::openWithOptions(
@@ -132,6 +169,12 @@ std::unique_ptr<Connection> Connection::openWithOptions(
     for (const auto& [k, v] : options) {
         keys.push_back(k.c_str());
         values.push_back(v.c_str());
+    }
+    const bool timeoutGiven = std::any_of(
+        options.begin(), options.end(), [](const auto& o) { return o.first == "connect_timeout"; });
+    if (!timeoutGiven && !connectTimeoutFromEnvironment()) {
+        keys.push_back("connect_timeout");
+        values.push_back(kConnectTimeoutSeconds);
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
@@ -142,7 +185,7 @@ std::unique_ptr<Connection> Connection::finishOpening(pg_conn* conn) {
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         std::string message = trimmedError(conn);
         if (conn) PQfinish(conn);
-        throw ConnectionLost(message, "08001");
+        throw ConnectionLost(kMsgFalhaConexao, "08001", message);
     }
     std::unique_ptr<Connection> c(new Connection(conn, true));
     c->prepareSession();
@@ -151,18 +194,55 @@ std::unique_ptr<Connection> Connection::finishOpening(pg_conn* conn) {
 
 std::unique_ptr<Connection> Connection::adopt(pg_conn* handle) {
     if (!handle || PQstatus(handle) != CONNECTION_OK)
-        throw ConnectionLost("a conexão recebida não está aberta", "08003");
+        throw ConnectionLost(kMsgConexaoPerdidaReabrir, "08003",
+                             "a conexão recebida não está aberta");
     std::unique_ptr<Connection> c(new Connection(handle, false));
     c->prepareSession();
     return c;
 }
 
 void Connection::prepareSession() {
-    // Values are exchanged as UTF-8 text and ISO dates whatever the session had before.
-    if (std::string(PQparameterStatus(conn_, "client_encoding") ?: "") != "UTF8")
-        PQsetClientEncoding(conn_, "UTF8");
-    std::string style = PQparameterStatus(conn_, "DateStyle") ?: "";
-    if (style.rfind("ISO", 0) != 0) exec("SET DateStyle = ISO, DMY");
+    if (owns_) {
+        // A connection of the module's own talks UTF-8 and ISO dates, and never waits
+        // for a row lock longer than the lock timeout, even outside a transaction.
+        if (std::string(PQparameterStatus(conn_, "client_encoding") ?: "") != "UTF8")
+            PQsetClientEncoding(conn_, "UTF8");
+        std::string style = PQparameterStatus(conn_, "DateStyle") ?: "";
+        if (style.rfind("ISO", 0) != 0) exec("SET DateStyle = ISO, DMY");
+        exec("SELECT set_config('lock_timeout', :t, false)", {{"t", lockTimeoutSetting()}});
+    }
+    // The host's session keeps its own settings: values are read and written in the
+    // formats it reports.
+    format_ = SessionFormat::of(conn_);
+}
+
+std::string Connection::lockTimeoutSetting() const {
+    return std::to_string(lockTimeout_.count()) + "ms";
+}
+
+void Connection::setLockTimeout(std::chrono::milliseconds timeout) {
+    lockTimeout_ = timeout;
+    if (owns_) exec("SELECT set_config('lock_timeout', :t, false)", {{"t", lockTimeoutSetting()}});
+}
+
+bool Connection::isBroken() const { return PQstatus(conn_) == CONNECTION_BAD; }
+
+bool Connection::reopen() {
+    if (!owns_ || !isBroken() || depth_ != 0) return false;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw ConnectionLost(kMsgConexaoPerdidaRefeita, "08001", trimmedError(conn_));
+    prepareSession();
+    return true;
+}
+
+void Connection::beginTransaction() {
+    // One round trip: the lock timeout holds for this transaction only, so the host's
+    // session is left as it was when the transaction ends.
+    const std::string sql = "BEGIN; SET LOCAL lock_timeout = '" + lockTimeoutSetting() + "'";
+    PGresult* res = PQexec(conn_, sql.c_str());
+    if (!res || PQresultStatus(res) != PGRES_COMMAND_OK) raise(res);
+    PQclear(res);
 }
 
 std::unique_ptr<Connection> Connection::openSibling() const {
@@ -192,9 +272,7 @@ bool Connection::inTransaction() const {
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
-bool Connection::transactionFailed() const {
-    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
-}
+bool Connection::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
 const TranslatedSql& Connection::translated(std::string_view sql) {
     auto it = translations_.find(std::string(sql));
@@ -205,15 +283,19 @@ const TranslatedSql& Connection::translated(std::string_view sql) {
 }
 
 Result Connection::exec(std::string_view sql, const Params& params) {
+    if (sql.find('\0') != std::string_view::npos)
+        throw StatementError("Instrução SQL com o caractere nulo.");
     const TranslatedSql& t = translated(sql);
     const size_t n = t.names.size();
+    format_ = SessionFormat::refresh(conn_, format_);
     std::vector<EncodedParam> encoded;
     encoded.reserve(n);
     for (const auto& name : t.names) {
         const Value* v = params.find(name);
         if (!v) throw StatementError("Parâmetro :" + name + " sem valor.");
-        encoded.push_back(encode(*v));
+        encoded.push_back(encode(*v, *format_));
     }
+    const std::string statement = format_->encodeUtf8(t.sql);
     std::vector<Oid> types(n);
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n);
@@ -230,32 +312,44 @@ Result Connection::exec(std::string_view sql, const Params& params) {
             values[i] = p.text.c_str();
         }
     }
-    PGresult* res = PQexecParams(conn_, t.sql.c_str(), static_cast<int>(n), types.data(),
+    PGresult* res = PQexecParams(conn_, statement.c_str(), static_cast<int>(n), types.data(),
                                  values.data(), lengths.data(), formats.data(), 0);
     ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
-    return Result(res);
+    return Result(res, format_);
 }
 
 Value Connection::scalar(std::string_view sql, const Params& params) {
     return exec(sql, params).scalar();
 }
 
+void Connection::runScript(std::string_view sql) {
+    PGresult* res = PQexec(conn_, std::string(sql).c_str());
+    ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
+    PQclear(res);
+}
+
 void Connection::raise(pg_result* res) {
-    auto field = [res](int code) -> std::string {
-        const char* v = res ? PQresultErrorField(res, code) : nullptr;
-        return v ? v : "";
+    static const SessionFormat utf8Iso;
+    const SessionFormat& format = format_ ? *format_ : utf8Iso;
+    auto field = [res, &format](int code) -> std::string {
+        return format.decodeToUtf8(res ? PQresultErrorField(res, code) : nullptr);
     };
     std::string sqlState = field(PG_DIAG_SQLSTATE);
     std::string message = field(PG_DIAG_MESSAGE_PRIMARY);
     std::string detail = field(PG_DIAG_MESSAGE_DETAIL);
     std::string hint = field(PG_DIAG_MESSAGE_HINT);
     if (res) PQclear(res);
-    if (PQstatus(conn_) == CONNECTION_BAD) {
-        throw ConnectionLost(message.empty() ? trimmedError(conn_) : message,
-                             sqlState.empty() ? "08006" : sqlState);
+    if (message.empty()) message = format.decodeToUtf8(trimmedError(conn_).c_str());
+    const bool shutdown = sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+    if (PQstatus(conn_) == CONNECTION_BAD || sqlState.rfind("08", 0) == 0 || shutdown) {
+        // The operator reads what happened and what to do; libpq's text stays in detail.
+        // A connection of the module's own is opened again by the next action; the
+        // host's session can only be reconnected by the host.
+        throw ConnectionLost(owns_ ? kMsgConexaoPerdidaRefeita : kMsgConexaoPerdidaReabrir,
+                             sqlState.empty() ? "08006" : sqlState, message);
     }
-    if (message.empty()) message = trimmedError(conn_);
     throwDatabaseError(message, sqlState, detail, hint);
 }
 

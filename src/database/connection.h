@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,8 +14,11 @@
 #include "value.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace db {
+
+class SessionFormat;
 
 // Values bound by name to a statement's :name parameters.
 class Params {
@@ -35,10 +39,15 @@ private:
 class Connection {
 public:
     // Opens a connection from libpq parameters ("host=... dbname=..." or a URI);
-    // empty text uses the PG* environment. Throws ConnectionLost on failure, with
-    // libpq's message (which never contains the password).
+    // empty text uses the PG* environment. Gives up after a connect timeout unless the
+    // parameters or PGCONNECT_TIMEOUT set one. Throws ConnectionLost on failure, with
+    // libpq's message (which never contains the password) as its detail. The module's
+    // own connections talk UTF-8 and ISO dates and wait at most the lock timeout for a
+    // row lock.
     static std::unique_ptr<Connection> open(const std::string& conninfo);
-    // Uses a connection opened by someone else; it stays open after this object dies.
+    // Uses a connection opened by someone else; it stays open after this object dies,
+    // and its session settings (encoding, DateStyle) are never changed: values are read
+    // and written in the formats the session reports.
     static std::unique_ptr<Connection> adopt(pg_conn* handle);
 
     ~Connection();
@@ -50,6 +59,19 @@ public:
     Value scalar(std::string_view sql, const Params& params = {});
 
     pg_conn* handle() const { return conn_; }
+    // The server connection is gone; every statement fails until it is opened again.
+    bool isBroken() const;
+    // Opens a connection of the module's own again, with the same parameters, in this
+    // same object (references to it stay good). False when it is not the module's own,
+    // not broken, or a transaction guard is still open on it; throws ConnectionLost when
+    // the server cannot be reached.
+    bool reopen();
+    // Longest wait for a row lock in the module's transactions (SET LOCAL at their
+    // start) and, on the module's own connections, in every statement. A statement
+    // that waits longer fails with LockTimeout.
+    static constexpr std::chrono::milliseconds kDefaultLockTimeout{10000};
+    std::chrono::milliseconds lockTimeout() const { return lockTimeout_; }
+    void setLockTimeout(std::chrono::milliseconds timeout);
     bool ownsHandle() const { return owns_; }
     bool inTransaction() const;
     // The open transaction has failed and can only be rolled back.
@@ -60,6 +82,10 @@ public:
     // Same server and database, another user and password (proves a login).
     std::unique_ptr<Connection> openAs(const std::string& user, const std::string& password) const;
     std::string serverParameter(const char* name) const;
+    // Runs a text of several statements without parameters (schema scripts, fixtures of
+    // tests and benchmarks) in one round trip; without BEGIN/COMMIT of its own the text
+    // is one implicit transaction. Throws the typed error of the statement that failed.
+    void runScript(std::string_view sql);
 
     // Nesting depth of open Transaction guards; used for savepoint names.
     int transactionDepth() const { return depth_; }
@@ -71,12 +97,16 @@ private:
         const std::vector<std::pair<std::string, std::string>>& options);
     static std::unique_ptr<Connection> finishOpening(pg_conn* conn);
     void prepareSession();
+    void beginTransaction();
+    std::string lockTimeoutSetting() const;
     const TranslatedSql& translated(std::string_view sql);
     [[noreturn]] void raise(pg_result* res);
 
     pg_conn* conn_ = nullptr;
     bool owns_ = false;
     int depth_ = 0;
+    std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
+    std::shared_ptr<const SessionFormat> format_;
     std::unordered_map<std::string, TranslatedSql> translations_;
 };
 

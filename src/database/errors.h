@@ -35,7 +35,16 @@ class SerializationFailure : public DatabaseError {
 class DeadlockDetected : public DatabaseError {
     using DatabaseError::DatabaseError;
 };
+// The connection to the server is gone. what() is the operator's text, saying whether
+// the next action reconnects or the screen must be opened again; detail() keeps
+// libpq's own text for the technical report.
 class ConnectionLost : public DatabaseError {
+    using DatabaseError::DatabaseError;
+};
+// A row the statement needed stayed locked by another session for longer than the
+// lock timeout. what() is the operator's text; the statement changed nothing and its
+// transaction can only be rolled back.
+class LockTimeout : public DatabaseError {
     using DatabaseError::DatabaseError;
 };
 // A statement was given a :name that the caller did not bind, or SQL that cannot be
@@ -43,6 +52,12 @@ class ConnectionLost : public DatabaseError {
 class StatementError : public DatabaseError {
     using DatabaseError::DatabaseError;
 };
+
+// Operator texts of the errors that are the server's state rather than a statement's.
+extern const char* const kMsgConexaoPerdidaRefeita;  // the module reconnects by itself
+extern const char* const kMsgConexaoPerdidaReabrir;  // the host's session: reopen
+extern const char* const kMsgFalhaConexao;           // a new connection was refused
+extern const char* const kMsgRegistroBloqueado;      // lock timeout
 
 // Throws the error type matching the SQLSTATE.
 [[noreturn]] void throwDatabaseError(const std::string& message, const std::string& sqlState,

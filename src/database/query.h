@@ -29,7 +29,10 @@ public:
 
     // Runs the statement; the rows stay until the next open or close.
     const Result& open(Connection& conn);
-    void close() { result_ = Result(); open_ = false; }
+    void close() {
+        result_ = Result();
+        open_ = false;
+    }
     bool isOpen() const { return open_; }
     const Result& result() const { return result_; }
 

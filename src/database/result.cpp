@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "session_format.h"
 
 namespace db {
 namespace {
@@ -28,84 +29,58 @@ enum : Oid {
     kNumeric = 1700,
 };
 
-int digits(const char* s, int n) {
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-QDate parseDate(const char* s, int len) {
-    if (len < 10 || s[4] != '-' || s[7] != '-') return {};
-    return QDate(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
-}
-
-// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM]]" as the server writes it with DateStyle ISO.
-QDateTime parseTimestamp(const char* s, int len, bool withZone) {
-    QDate date = parseDate(s, len);
-    if (!date.isValid() || len < 19) return {};
-    int pos = 19;
-    int ms = 0;
-    if (pos < len && s[pos] == '.') {
-        int start = ++pos;
-        while (pos < len && s[pos] >= '0' && s[pos] <= '9') ++pos;
-        int n = pos - start;
-        int frac = digits(s + start, n < 3 ? n : 3);
-        for (int i = n; i < 3; ++i) frac *= 10;
-        ms = frac;
-    }
-    QTime time(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2), ms);
-    if (!withZone) return QDateTime(date, time, Qt::LocalTime);
-    int offset = 0;
-    if (pos < len && (s[pos] == '+' || s[pos] == '-')) {
-        int sign = s[pos] == '-' ? -1 : 1;
-        int hours = digits(s + pos + 1, 2);
-        int minutes = (pos + 5 < len && s[pos + 3] == ':') ? digits(s + pos + 4, 2) : 0;
-        offset = sign * (hours * 3600 + minutes * 60);
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
-}
-
-Value convert(const char* text, int len, Oid type) {
+Value convert(const char* text, int len, Oid type, const SessionFormat& format) {
     switch (type) {
-        case kBool: return Value(text[0] == 't');
+        case kBool:
+            return Value(text[0] == 't');
         case kInt2:
         case kInt4:
         case kInt8:
-        case kOid: return Value(static_cast<long long>(std::strtoll(text, nullptr, 10)));
+        case kOid:
+            return Value(static_cast<long long>(std::strtoll(text, nullptr, 10)));
         case kFloat4:
         case kFloat8: {
             double d = 0;
             parseDouble(QString::fromLatin1(text, len), d);
             return Value(d);
         }
-        case kNumeric: return Value(Numeric{QString::fromLatin1(text, len)});
-        case kDate: return Value(parseDate(text, len));
-        case kTimestamp: return Value(parseTimestamp(text, len, false));
-        case kTimestampTz: return Value(parseTimestamp(text, len, true));
+        case kNumeric:
+            return Value(Numeric{QString::fromLatin1(text, len)});
+        case kDate:
+            return Value(format.parseDate(text, len));
+        case kTimestamp:
+            return Value(format.parseTimestamp(text, len, false));
+        case kTimestampTz:
+            return Value(format.parseTimestamp(text, len, true));
         case kBytea: {
             size_t n = 0;
-            unsigned char* raw =
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
             QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(n));
             PQfreemem(raw);
             return Value(bytes);
         }
-        default: return Value(QString::fromUtf8(text, len));
+        default:
+            return Value(format.decode(text, len));
     }
 }
 
 }  // namespace
 
-Result::Result(pg_result* raw) : res_(raw, PQclear) {}
+Result::Result(pg_result* raw, std::shared_ptr<const SessionFormat> format)
+    : res_(raw, PQclear), format_(std::move(format)) {}
+
+const SessionFormat& Result::format() const {
+    static const SessionFormat utf8Iso;
+    return format_ ? *format_ : utf8Iso;
+}
 
 int Result::rowCount() const { return res_ ? PQntuples(res_.get()) : 0; }
 int Result::columnCount() const { return res_ ? PQnfields(res_.get()) : 0; }
 
 QString Result::columnName(int column) const {
-    return res_ ? QString::fromUtf8(PQfname(res_.get(), column)) : QString();
+    if (!res_) return {};
+    const char* name = PQfname(res_.get(), column);
+    return name ? format().decode(name, static_cast<qsizetype>(std::strlen(name))) : QString();
 }
 
 int Result::columnIndex(std::string_view name) const {
@@ -133,7 +108,7 @@ Value Result::value(int row, int column) const {
         throw StatementError("row or column out of range");
     if (PQgetisnull(res_.get(), row, column)) return {};
     return convert(PQgetvalue(res_.get(), row, column), PQgetlength(res_.get(), row, column),
-                   PQftype(res_.get(), column));
+                   PQftype(res_.get(), column), format());
 }
 
 Value Result::value(int row, std::string_view column) const {
@@ -145,6 +120,17 @@ Value Result::value(int row, std::string_view column) const {
 Value Result::scalar() const {
     if (rowCount() == 0 || columnCount() == 0) return {};
     return value(0, 0);
+}
+
+Value Result::first(std::string_view column) const {
+    if (rowCount() == 0) return {};
+    return value(0, column);
+}
+
+QHash<QString, Value> Result::row(int row) const {
+    QHash<QString, Value> campos;
+    for (int c = 0; c < columnCount(); ++c) campos.insert(columnName(c).toUpper(), value(row, c));
+    return campos;
 }
 
 }  // namespace db

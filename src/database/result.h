@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <memory>
 #include <string_view>
 
 #include "value.h"
+
+namespace db {
+class SessionFormat;
+}
 
 struct pg_result;
 
@@ -15,7 +20,8 @@ namespace db {
 class Result {
 public:
     Result() = default;
-    explicit Result(pg_result* raw);
+    // Texts and dates are read in the session's formats; without one, UTF-8 and ISO.
+    explicit Result(pg_result* raw, std::shared_ptr<const SessionFormat> format = nullptr);
 
     int rowCount() const;
     int columnCount() const;
@@ -31,9 +37,16 @@ public:
     Value value(int row, std::string_view column) const;
     // First column of the first row, null when there is no row.
     Value scalar() const;
+    // The named column of the first row, null when there is no row.
+    Value first(std::string_view column) const;
+    // One row as column name (upper case, as the host names columns) to value.
+    QHash<QString, Value> row(int row) const;
 
 private:
+    const SessionFormat& format() const;
+
     std::shared_ptr<pg_result> res_;
+    std::shared_ptr<const SessionFormat> format_;
 };
 
 }  // namespace db

@@ -15,8 +15,12 @@ public:
     explicit Session(std::unique_ptr<Connection> main) : main_(std::move(main)) {}
 
     Connection& main() { return *main_; }
+    // Opened again when the server dropped it, so the logs go on after an outage.
     Connection& side() {
-        if (!side_) side_ = main_->openSibling();
+        if (!side_)
+            side_ = main_->openSibling();
+        else
+            side_->reopen();
         return *side_;
     }
     bool hasSide() const { return side_ != nullptr; }

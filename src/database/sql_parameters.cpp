@@ -87,8 +87,8 @@ TranslatedSql translateNamedParameters(std::string_view s) {
     while (i < s.size()) {
         char c = s[i];
         if (c == '\'') {
-            bool escaped = i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') &&
-                           (i < 2 || !isNameChar(s[i - 2]));
+            bool escaped =
+                i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') && (i < 2 || !isNameChar(s[i - 2]));
             copyTo(escaped ? skipEscapedString(s, i) : skipQuoted(s, i, '\''));
         } else if (c == '"') {
             copyTo(skipQuoted(s, i, '"'));
@@ -107,8 +107,7 @@ TranslatedSql translateNamedParameters(std::string_view s) {
         } else if (c == ':' && i + 1 < s.size() && (s[i + 1] == ':' || s[i + 1] == '=')) {
             copyTo(i + 2);
         } else if (c == ':' && (i == 0 || (!isNameChar(s[i - 1]) && s[i - 1] != ']')) &&
-                   i + 1 < s.size() &&
-                   (isNameStart(s[i + 1]) || isDigit(s[i + 1]))) {
+                   i + 1 < s.size() && (isNameStart(s[i + 1]) || isDigit(s[i + 1]))) {
             size_t end = i + 1;
             while (end < s.size() && isNameChar(s[end])) ++end;
             std::string name(s.substr(i + 1, end - i - 1));

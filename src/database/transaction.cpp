@@ -7,12 +7,23 @@ namespace db {
 
 Transaction::Transaction(Connection& conn) : conn_(conn) {
     if (conn_.depth_ == 0 && !conn_.inTransaction()) {
-        conn_.exec("BEGIN");
+        conn_.beginTransaction();
     } else {
         savepoint_ = "sp_expedicao_" + std::to_string(conn_.depth_ + 1);
         conn_.exec("SAVEPOINT " + savepoint_);
     }
     ++conn_.depth_;
+}
+
+// A transaction is neither copied nor moved: both build the optional in place.
+std::optional<Transaction> Transaction::unlessOpen(Connection& conn) {
+    return conn.inTransaction() ? std::optional<Transaction>()
+                                : std::optional<Transaction>(std::in_place, conn);
+}
+
+std::optional<Transaction> Transaction::savepointIfOpen(Connection& conn) {
+    return conn.inTransaction() ? std::optional<Transaction>(std::in_place, conn)
+                                : std::optional<Transaction>();
 }
 
 Transaction::~Transaction() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace db {
@@ -11,6 +12,14 @@ class Connection;
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
+
+    // A transaction of its own when none is open, nothing otherwise: the work joins the
+    // caller's open transaction, whose owner commits it.
+    static std::optional<Transaction> unlessOpen(Connection& conn);
+    // A savepoint when a transaction is open, nothing otherwise (each statement then
+    // commits by itself): a failure is kept to this work and the caller's transaction
+    // stays usable.
+    static std::optional<Transaction> savepointIfOpen(Connection& conn);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

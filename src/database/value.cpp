@@ -32,10 +32,13 @@ bool Value::isNullOrEmpty() const {
 
 bool Value::toBool(bool fallback) const {
     switch (kind()) {
-        case Kind::Boolean: return std::get<bool>(v_);
-        case Kind::Integer: return std::get<std::int64_t>(v_) != 0;
+        case Kind::Boolean:
+            return std::get<bool>(v_);
+        case Kind::Integer:
+            return std::get<std::int64_t>(v_) != 0;
         case Kind::Float:
-        case Kind::Numeric: return toDouble() != 0.0;
+        case Kind::Numeric:
+            return toDouble() != 0.0;
         case Kind::Text: {
             const QString t = std::get<QString>(v_).trimmed().toLower();
             if (t == u"t" || t == u"true" || t == u"s" || t == u"y") return true;
@@ -43,55 +46,85 @@ bool Value::toBool(bool fallback) const {
             double d;
             return parseDouble(t, d) ? d != 0.0 : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 std::int64_t Value::toInt(std::int64_t fallback) const {
     switch (kind()) {
-        case Kind::Boolean: return std::get<bool>(v_) ? 1 : 0;
-        case Kind::Integer: return std::get<std::int64_t>(v_);
+        case Kind::Boolean:
+            return std::get<bool>(v_) ? 1 : 0;
+        case Kind::Integer:
+            return std::get<std::int64_t>(v_);
         case Kind::Float:
         case Kind::Numeric:
         case Kind::Text: {
             double d;
             if (kind() == Kind::Float) {
                 d = std::get<double>(v_);
-            } else if (!parseDouble(toString(), d)) {
-                return fallback;
+            } else {
+                // Whole numbers read exactly, up to the last 64-bit value.
+                const QString text = toString().trimmed();
+                const QByteArray latin = text.toLatin1();
+                const char* b = latin.constData();
+                const char* e = b + latin.size();
+                if (b != e && *b == '+') ++b;
+                std::int64_t whole = 0;
+                auto [ptr, ec] = std::from_chars(b, e, whole);
+                if (ptr != b && ec == std::errc() && ptr == e) return whole;
+                if (!parseDouble(text, d)) return fallback;
             }
-            if (!std::isfinite(d)) return fallback;
-            return static_cast<std::int64_t>(std::llround(d));
+            // Rounded values outside [-2^63, 2^63) have no 64-bit form.
+            const double rounded = std::round(d);
+            if (!std::isfinite(rounded) || rounded < -9223372036854775808.0 ||
+                rounded >= 9223372036854775808.0)
+                return fallback;
+            return static_cast<std::int64_t>(rounded);
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 double Value::toDouble(double fallback) const {
     switch (kind()) {
-        case Kind::Boolean: return std::get<bool>(v_) ? 1.0 : 0.0;
-        case Kind::Integer: return static_cast<double>(std::get<std::int64_t>(v_));
-        case Kind::Float: return std::get<double>(v_);
+        case Kind::Boolean:
+            return std::get<bool>(v_) ? 1.0 : 0.0;
+        case Kind::Integer:
+            return static_cast<double>(std::get<std::int64_t>(v_));
+        case Kind::Float:
+            return std::get<double>(v_);
         case Kind::Numeric:
         case Kind::Text: {
             double d;
             return parseDouble(toString(), d) ? d : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 QString Value::toString() const {
     switch (kind()) {
-        case Kind::Null: return {};
-        case Kind::Boolean: return std::get<bool>(v_) ? QStringLiteral("1") : QStringLiteral("0");
-        case Kind::Integer: return QString::number(std::get<std::int64_t>(v_));
-        case Kind::Float: return formatDouble(std::get<double>(v_));
-        case Kind::Numeric: return std::get<Numeric>(v_).text;
-        case Kind::Text: return std::get<QString>(v_);
-        case Kind::Date: return std::get<QDate>(v_).toString(Qt::ISODate);
-        case Kind::DateTime: return std::get<QDateTime>(v_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        case Kind::Bytes: return QString::fromUtf8(std::get<QByteArray>(v_));
+        case Kind::Null:
+            return {};
+        case Kind::Boolean:
+            return std::get<bool>(v_) ? QStringLiteral("1") : QStringLiteral("0");
+        case Kind::Integer:
+            return QString::number(std::get<std::int64_t>(v_));
+        case Kind::Float:
+            return formatDouble(std::get<double>(v_));
+        case Kind::Numeric:
+            return std::get<Numeric>(v_).text;
+        case Kind::Text:
+            return std::get<QString>(v_);
+        case Kind::Date:
+            return std::get<QDate>(v_).toString(Qt::ISODate);
+        case Kind::DateTime:
+            return std::get<QDateTime>(v_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        case Kind::Bytes:
+            return QString::fromUtf8(std::get<QByteArray>(v_));
     }
     return {};
 }
@@ -117,15 +150,24 @@ QByteArray Value::toBytes() const {
 
 QVariant Value::toVariant() const {
     switch (kind()) {
-        case Kind::Null: return {};
-        case Kind::Boolean: return std::get<bool>(v_);
-        case Kind::Integer: return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v_));
-        case Kind::Float: return std::get<double>(v_);
-        case Kind::Numeric: return toDouble();
-        case Kind::Text: return std::get<QString>(v_);
-        case Kind::Date: return std::get<QDate>(v_);
-        case Kind::DateTime: return std::get<QDateTime>(v_);
-        case Kind::Bytes: return std::get<QByteArray>(v_);
+        case Kind::Null:
+            return {};
+        case Kind::Boolean:
+            return std::get<bool>(v_);
+        case Kind::Integer:
+            return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v_));
+        case Kind::Float:
+            return std::get<double>(v_);
+        case Kind::Numeric:
+            return toDouble();
+        case Kind::Text:
+            return std::get<QString>(v_);
+        case Kind::Date:
+            return std::get<QDate>(v_);
+        case Kind::DateTime:
+            return std::get<QDateTime>(v_);
+        case Kind::Bytes:
+            return std::get<QByteArray>(v_);
     }
     return {};
 }
@@ -133,7 +175,8 @@ QVariant Value::toVariant() const {
 Value Value::fromVariant(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
-        case QMetaType::Bool: return v.toBool();
+        case QMetaType::Bool:
+            return v.toBool();
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
@@ -144,13 +187,19 @@ Value Value::fromVariant(const QVariant& v) {
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::ULong:
-        case QMetaType::ULongLong: return static_cast<long long>(v.toLongLong());
+        case QMetaType::ULongLong:
+            return static_cast<long long>(v.toLongLong());
         case QMetaType::Float:
-        case QMetaType::Double: return v.toDouble();
-        case QMetaType::QDate: return v.toDate();
-        case QMetaType::QDateTime: return v.toDateTime();
-        case QMetaType::QByteArray: return v.toByteArray();
-        default: return v.toString();
+        case QMetaType::Double:
+            return v.toDouble();
+        case QMetaType::QDate:
+            return v.toDate();
+        case QMetaType::QDateTime:
+            return v.toDateTime();
+        case QMetaType::QByteArray:
+            return v.toByteArray();
+        default:
+            return v.toString();
     }
 }
 

@@ -14,7 +14,8 @@ QStringList sqlEmpresas() {
         QStringLiteral("SELECT /*PRG #7842*/ EMPRESA.CODIGO_EMPRESA,"),
         QStringLiteral("       '(' || CASE WHEN EMPRESA.CODIGO_EMPRESA BETWEEN 0 AND 99"),
         QStringLiteral("                   THEN TO_CHAR(EMPRESA.CODIGO_EMPRESA, 'FM09')"),
-        QStringLiteral("                   ELSE TO_CHAR(EMPRESA.CODIGO_EMPRESA, 'FM999999999990') END"),
+        QStringLiteral(
+            "                   ELSE TO_CHAR(EMPRESA.CODIGO_EMPRESA, 'FM999999999990') END"),
         QStringLiteral("           || ') ' || EMPRESA.RAZAO_SOCIAL AS RAZAO_SOCIAL"),
         QStringLiteral("  FROM QUIRA_FIS.EMPRESA EMPRESA"),
         QStringLiteral(" WHERE QUIRA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1"),
@@ -24,16 +25,20 @@ QStringList sqlEmpresas() {
 
 QStringList sqlParametros() {
     return {
-        QStringLiteral("SELECT /*PRG #7842*/ P.TIPO_EXPEDICAO, P.UTILIZA_PESO_MINIMO, P.TIPO_BALANCA_EXPEDICAO,"),
-        QStringLiteral("       P.IMPRESSAO_ETIQUETA_AUTOMATICO, P.SLEEP_TOLEDO, P.IMPRIME_PESO_BRUTO_ROMANEIO,"),
+        QStringLiteral("SELECT /*PRG #7842*/ P.TIPO_EXPEDICAO, P.UTILIZA_PESO_MINIMO, "
+                       "P.TIPO_BALANCA_EXPEDICAO,"),
+        QStringLiteral("       P.IMPRESSAO_ETIQUETA_AUTOMATICO, P.SLEEP_TOLEDO, "
+                       "P.IMPRIME_PESO_BRUTO_ROMANEIO,"),
         QStringLiteral("       P.SOLICITA_PLACA_EXPEDICAO, P.DIRETORIO_ARQUIVO_ARMAZENAGEM,"),
         QStringLiteral("       P.UTILIZA_REMESSA_ARMAZENAGEM, P.IMPRIMIR_DATA_ABATE_ETIQUETA,"),
-        QStringLiteral("       P.INCLUIR_DEVOLUCAO_PEPS, P.UTILIZA_SELO_FISCAL, P.CONFIRMA_PESO_EXPEDICAO_TENDAL,"),
+        QStringLiteral("       P.INCLUIR_DEVOLUCAO_PEPS, P.UTILIZA_SELO_FISCAL, "
+                       "P.CONFIRMA_PESO_EXPEDICAO_TENDAL,"),
         QStringLiteral("       P.ID_AUTO_TEXTO_EXPED_LOGISTICA, P.DESABILITAR_PESAGEM_BALANCAO,"),
         QStringLiteral("       P.EMAIL_DEST_EXPED_LOGISTICA, P.PERCENTUAL_TOLERANCIA_CARGA,"),
         QStringLiteral("       AT.ASSUNTO, AT.MENSAGEM"),
         QStringLiteral("  FROM QUIRA_VEN.PARAMETROS P"),
-        QStringLiteral("  LEFT JOIN QUIRA.AUTO_TEXTO AT ON AT.ID_AUTO_TEXTO = P.ID_AUTO_TEXTO_EXPED_LOGISTICA"),
+        QStringLiteral("  LEFT JOIN QUIRA.AUTO_TEXTO AT ON AT.ID_AUTO_TEXTO = "
+                       "P.ID_AUTO_TEXTO_EXPED_LOGISTICA"),
         QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
     };
 }
@@ -43,7 +48,8 @@ QStringList sqlParametroBalanca() {
         QStringLiteral("SELECT /*PRG #7842*/ P.*,"),
         QStringLiteral("       B.NOME_MODELO_BALANCA,"),
         QStringLiteral("       COALESCE(B.ROTINA, 'F') AS ROTINA,"),
-        QStringLiteral("       COALESCE(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) AS ID_PARAMETRO_BALANCA_ITEM"),
+        QStringLiteral(
+            "       COALESCE(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) AS ID_PARAMETRO_BALANCA_ITEM"),
         QStringLiteral("  FROM QUIRA_PCP.PARAMETRO_BALANCA P"),
         QStringLiteral("  LEFT JOIN QUIRA_PCP.PARAMETRO_BALANCA_ITEM PBI"),
         QStringLiteral("         ON PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA"),
@@ -57,12 +63,13 @@ QStringList sqlParametroBalanca() {
 QString PortaImpressoraEstacao(db::Connection& conn, const QString& nomeEstacao,
                                const db::Value& codigoEmpresa) {
     return conn
-        .scalar("SELECT /*PRG #7842*/ P.PORTA_IMPRESSORA_1\n"
-                "  FROM QUIRA_PCP.PARAMETRO_BALANCA P\n"
-                " WHERE P.ESTACAO = :NOME_ESTACAO\n"
-                "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                " LIMIT 1",
-                {{"NOME_ESTACAO", nomeEstacao}, {"CODIGO_EMPRESA", codigoEmpresa}})
+        .scalar(
+            "SELECT /*PRG #7842*/ P.PORTA_IMPRESSORA_1\n"
+            "  FROM QUIRA_PCP.PARAMETRO_BALANCA P\n"
+            " WHERE P.ESTACAO = :NOME_ESTACAO\n"
+            "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+            " LIMIT 1",
+            {{"NOME_ESTACAO", nomeEstacao}, {"CODIGO_EMPRESA", codigoEmpresa}})
         .toString();
 }
 
@@ -70,8 +77,7 @@ QString portaImpressoraLocal(const QString& diretorio, const QString& padrao) {
     const QString arquivo = QDir(diretorio).filePath(QStringLiteral("PORT.INI"));
     if (diretorio.isEmpty() || !QFileInfo::exists(arquivo)) return padrao;
     QSettings ini(arquivo, QSettings::IniFormat);
-    const QVariant valor =
-        ini.value(QString::fromLatin1(kSecaoPortIni) + QStringLiteral("/PORT"));
+    const QVariant valor = ini.value(QString::fromLatin1(kSecaoPortIni) + QStringLiteral("/PORT"));
     if (!valor.isValid()) return padrao;
     // An unquoted value with commas reads back as a list; the port is the whole text.
     if (valor.typeId() == QMetaType::QStringList) return valor.toStringList().join(u',');
@@ -104,7 +110,8 @@ bool possuiLiberacaoCargaMaxima(db::Connection& conn, const db::Value& sequencia
         "         UNION ALL\n"
         "         SELECT 1\n"
         "           FROM QUIRA_VEN.ROMANEIO R\n"
-        "           JOIN QUIRA_VEN.ROMANEIO M ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO_MESTRE\n"
+        "           JOIN QUIRA_VEN.ROMANEIO M ON M.SEQUENCIAL_ROMANEIO = "
+        "R.SEQUENCIAL_ROMANEIO_MESTRE\n"
         "           JOIN QUIRA_VEN.LOG_PERMISSAO_CARGA_EXP L\n"
         "             ON L.SEQUENCIAL_ROMANEIO = M.SEQUENCIAL_ROMANEIO\n"
         "            AND L.ID_PESAGEM = M.ID_PESAGEM\n"

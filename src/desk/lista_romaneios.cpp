@@ -23,7 +23,8 @@ FalhaFiltro validaFiltro(const FiltroRomaneios& filtro) {
 
 QString mensagemFalha(FalhaFiltro falha) {
     switch (falha) {
-        case FalhaFiltro::Nenhuma: return {};
+        case FalhaFiltro::Nenhuma:
+            return {};
         case FalhaFiltro::SemSituacao:
             return QStringLiteral("Selecione uma opção (Pendente,Em Processo,Concluído)!");
         case FalhaFiltro::DatasVazias:
@@ -72,51 +73,66 @@ QStringList sqlListaRomaneios() {
         QStringLiteral("         PA.TEM_ITEM_LOTE,"),
         QStringLiteral("         (SELECT REP.NOME_FANTASIA"),
         QStringLiteral("            FROM QUIRA_FIN.REPRESENTANTE REP"),
-        QStringLiteral("           WHERE REP.CODIGO_REPRESENTANTE = PA.CODIGO_REPRESENTANTE) AS FANTASIA_REPRESENTANTE,"),
+        QStringLiteral("           WHERE REP.CODIGO_REPRESENTANTE = PA.CODIGO_REPRESENTANTE) AS "
+                       "FANTASIA_REPRESENTANTE,"),
         QStringLiteral("         SE.CODIGO_SETOR_ENTREGA,"),
         QStringLiteral("         SE.DESCRICAO AS DESCRICAO_SETOR_ENTREGA,"),
         QStringLiteral("         PA.CONSULTA_SEFAZ"),
         QStringLiteral("    FROM QUIRA_VEN.V_ROMANEIO R"),
         QStringLiteral("   CROSS JOIN QUIRA.CONFIG_QUIRA C"),
-        QStringLiteral("    LEFT JOIN QUIRA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA"),
+        QStringLiteral(
+            "    LEFT JOIN QUIRA_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA"),
         QStringLiteral("   CROSS JOIN LATERAL"),
-        QStringLiteral("         (SELECT COUNT(*) FILTER (WHERE P.SITUACAO IS DISTINCT FROM 'C') AS PEDIDOS,"),
+        QStringLiteral(
+            "         (SELECT COUNT(*) FILTER (WHERE P.SITUACAO IS DISTINCT FROM 'C') AS PEDIDOS,"),
         QStringLiteral("                 COUNT(*) FILTER (WHERE P.SITUACAO IS DISTINCT FROM 'C'"),
-        QStringLiteral("                                    AND NOT COALESCE(I.ITEM_ABERTO, FALSE)) AS EXPEDIDOS,"),
-        QStringLiteral("                 COUNT(*) FILTER (WHERE P.SITUACAO = 'F' AND P.EXPEDIDO = 1) AS FATURADOS,"),
+        QStringLiteral("                                    AND NOT COALESCE(I.ITEM_ABERTO, "
+                       "FALSE)) AS EXPEDIDOS,"),
+        QStringLiteral("                 COUNT(*) FILTER (WHERE P.SITUACAO = 'F' AND P.EXPEDIDO = "
+                       "1) AS FATURADOS,"),
         QStringLiteral("                 COUNT(*) AS CONSULTA_SEFAZ,"),
         QStringLiteral("                 COALESCE(SUM(I.CAIXAS), 0) AS TEM_ITEM_LOTE,"),
-        QStringLiteral("                 (ARRAY_AGG(P.CODIGO_REPRESENTANTE ORDER BY P.SEQUENCIAL_PEDIDO)"),
-        QStringLiteral("                    FILTER (WHERE P.CODIGO_REPRESENTANTE IS NOT NULL))[1] AS CODIGO_REPRESENTANTE,"),
+        QStringLiteral(
+            "                 (ARRAY_AGG(P.CODIGO_REPRESENTANTE ORDER BY P.SEQUENCIAL_PEDIDO)"),
+        QStringLiteral("                    FILTER (WHERE P.CODIGO_REPRESENTANTE IS NOT NULL))[1] "
+                       "AS CODIGO_REPRESENTANTE,"),
         QStringLiteral("                 COUNT(*) FILTER (WHERE P.SITUACAO = 'E'"),
-        QStringLiteral("                                     OR COALESCE(P.SITUACAO_SINTEGRA, 'X') IN ('N', 'B')) AS PENDENTES"),
+        QStringLiteral("                                     OR COALESCE(P.SITUACAO_SINTEGRA, 'X') "
+                       "IN ('N', 'B')) AS PENDENTES"),
         QStringLiteral("            FROM QUIRA_VEN.PEDIDO P"),
         QStringLiteral("           CROSS JOIN LATERAL"),
         QStringLiteral("                 (SELECT BOOL_OR(IP.EXPEDIDO = 0) AS ITEM_ABERTO,"),
         QStringLiteral("                         COUNT(IPL.SEQUENCIAL_ITEM_PEDIDO) AS CAIXAS"),
         QStringLiteral("                    FROM QUIRA_VEN.ITEM_PEDIDO IP"),
         QStringLiteral("                    LEFT JOIN QUIRA_VEN.ITEM_PEDIDO_LOTE IPL"),
-        QStringLiteral("                           ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
+        QStringLiteral(
+            "                           ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
         QStringLiteral("                   WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) I"),
         QStringLiteral("           WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO) PA"),
         QStringLiteral("   WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
         QStringLiteral("     AND R.SITUACAO_ROMANEIO IS DISTINCT FROM 'C'"),
-        QStringLiteral("     AND ((NULLIF(R.NUMERO_LACRE, '') IS NULL AND C.FORMA_FATURAMENTO = 'R')"),
+        QStringLiteral(
+            "     AND ((NULLIF(R.NUMERO_LACRE, '') IS NULL AND C.FORMA_FATURAMENTO = 'R')"),
         QStringLiteral("          OR C.FORMA_FATURAMENTO = 'P')"),
         QStringLiteral("     AND PA.PENDENTES = 0"),
         QStringLiteral("     AND R.DATA >= DATE_TRUNC('day', CAST(:DATA_INICIAL AS TIMESTAMP))"),
-        QStringLiteral("     AND R.DATA < DATE_TRUNC('day', CAST(:DATA_FINAL AS TIMESTAMP)) + INTERVAL '1 day'"),
+        QStringLiteral("     AND R.DATA < DATE_TRUNC('day', CAST(:DATA_FINAL AS TIMESTAMP)) + "
+                       "INTERVAL '1 day'"),
         QStringLiteral("     AND R.LOCAL_EXPEDICAO IN ('L', 'M'))"),
         QStringLiteral("SELECT Y.*,"),
         QStringLiteral("       CASE WHEN EXISTS (SELECT 1"),
         QStringLiteral("                           FROM QUIRA_VEN.LOG_PERMISSAO_CARGA_EXP LPC"),
-        QStringLiteral("                          WHERE LPC.SEQUENCIAL_ROMANEIO = Y.SEQUENCIAL_ROMANEIO"),
+        QStringLiteral(
+            "                          WHERE LPC.SEQUENCIAL_ROMANEIO = Y.SEQUENCIAL_ROMANEIO"),
         QStringLiteral("                            AND LPC.ID_PESAGEM = Y.ID_PESAGEM)"),
         QStringLiteral("            THEN 1 ELSE 0 END AS POSSUI_LIBERACAO_CARGA"),
         QStringLiteral("  FROM (SELECT X.*,"),
-        QStringLiteral("               CASE WHEN X.EXPEDIDOS = X.PEDIDOS OR X.FATURADOS = X.PEDIDOS THEN 'CONCLUIDO'"),
-        QStringLiteral("                    WHEN X.EXPEDIDOS = 0 AND X.TEM_ITEM_LOTE > 0 THEN 'PROCESSO'"),
-        QStringLiteral("                    WHEN X.EXPEDIDOS = 0 AND X.TEM_ITEM_LOTE <= 0 THEN 'PENDENTE'"),
+        QStringLiteral("               CASE WHEN X.EXPEDIDOS = X.PEDIDOS OR X.FATURADOS = "
+                       "X.PEDIDOS THEN 'CONCLUIDO'"),
+        QStringLiteral(
+            "                    WHEN X.EXPEDIDOS = 0 AND X.TEM_ITEM_LOTE > 0 THEN 'PROCESSO'"),
+        QStringLiteral(
+            "                    WHEN X.EXPEDIDOS = 0 AND X.TEM_ITEM_LOTE <= 0 THEN 'PENDENTE'"),
         QStringLiteral("                    WHEN X.EXPEDIDOS > 0 THEN 'PROCESSO'"),
         QStringLiteral("               END AS SITUACAO"),
         QStringLiteral("          FROM X) Y"),

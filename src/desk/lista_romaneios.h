@@ -34,9 +34,9 @@ struct FiltroRomaneios {
 // Why the filter does not allow the list to open.
 enum class FalhaFiltro {
     Nenhuma,
-    SemSituacao,       // no status box checked
-    DatasVazias,       // both date edits empty
-    InicioAposFim,     // start date after end date
+    SemSituacao,    // no status box checked
+    DatasVazias,    // both date edits empty
+    InicioAposFim,  // start date after end date
 };
 
 // Checks in the order the operator sees them: status boxes, empty dates, date order.

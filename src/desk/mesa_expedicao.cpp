@@ -3,7 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/terminal_name.h"
@@ -47,8 +47,8 @@ MesaExpedicao::Inicio MesaExpedicao::inicia() {
     porta_impressora = PortaImpressoraEstacao(conn_, nomeTerminal(), inicio.empresa);
     porta_impressora = portaImpressoraLocal(diretorioTrabalho(), porta_impressora);
 
-    versao_controle_estoque = static_cast<int>(
-        rotinas::BuscaConfiguracao(conn_, "VERSAO_CONTROLE_ESTOQUE").toInt());
+    versao_controle_estoque =
+        static_cast<int>(rotinas::BuscaConfiguracao(conn_, "VERSAO_CONTROLE_ESTOQUE").toInt());
     inicio.especieEmbarqueVisivel = versao_controle_estoque != 2;
 
     Q_Empresa.open(conn_);
@@ -107,8 +107,7 @@ int MesaExpedicao::reabreRomaneios() {
 }
 
 void MesaExpedicao::ordenaPorColuna(int coluna) {
-    if (!Q_Romaneio.isOpen() || coluna < 0 || coluna >= Q_Romaneio.result().columnCount())
-        return;
+    if (!Q_Romaneio.isOpen() || coluna < 0 || coluna >= Q_Romaneio.result().columnCount()) return;
     // The result's own column name, so the quoted identifier matches it exactly.
     db::replaceOrderBy(Q_Romaneio.lines(), Q_Romaneio.result().columnName(coluna));
     linhaAtual_ = -1;

@@ -43,9 +43,9 @@ public:
     MesaExpedicao(db::Connection& conn, app::Interaction& interaction, AmbienteMesa ambiente = {});
 
     // Settings read when the desk is shown.
-    QString arquivo_balanca;       // configuration arquivo_balanca_expedicao
-    QString porta_impressora;      // label printer port of this station
-    QString clausula_in;           // manifest numbers of the report, "1,2,3"
+    QString arquivo_balanca;   // configuration arquivo_balanca_expedicao
+    QString porta_impressora;  // label printer port of this station
+    QString clausula_in;       // manifest numbers of the report, "1,2,3"
     bool BalancaParametrizada = false;
     bool utilizaValidacaoCapacidadeCarga = false;
     int versao_controle_estoque = 0;
@@ -57,9 +57,9 @@ public:
 
     // Start-up values for the controls.
     struct Inicio {
-        db::Value empresa;           // company box key
-        QDate dataInicial;           // today minus 15 days
-        QDate dataFinal;             // today
+        db::Value empresa;                   // company box key
+        QDate dataInicial;                   // today minus 15 days
+        QDate dataFinal;                     // today
         bool especieEmbarqueVisivel = true;  // false with stock control version 2
         bool liberarCargaVisivel = false;
     };

@@ -13,22 +13,23 @@ namespace desk {
 inline constexpr char kCaptionEncerrar[] = "Encerrar &Romaneio";
 inline constexpr char kHintEncerrar[] = "Encerra o Romaneio Selecionado";
 inline constexpr char kCaptionDesfazer[] = "Desfazer Encerramento";
-inline constexpr char kHintDesfazer[] = "Desfaz o Encerramento da Expedição do Romaneio Selecionado";
+inline constexpr char kHintDesfazer[] =
+    "Desfaz o Encerramento da Expedição do Romaneio Selecionado";
 
 // What the button rules read about the current row of the list.
 struct LinhaAtual {
-    bool existe = false;             // the list has a current row
-    long long pedidos = 0;           // PEDIDOS
-    long long expedidos = 0;         // EXPEDIDOS
-    QString localExpedicao;          // LOCAL_EXPEDICAO
-    bool romaneioEncerrado = false;  // no item of its orders is unshipped
+    bool existe = false;                // the list has a current row
+    long long pedidos = 0;              // PEDIDOS
+    long long expedidos = 0;            // EXPEDIDOS
+    QString localExpedicao;             // LOCAL_EXPEDICAO
+    bool romaneioEncerrado = false;     // no item of its orders is unshipped
     bool possuiLiberacaoCarga = false;  // its weighing already has a maximum-load release
 };
 
 struct EstadoBotoes {
-    bool detalhes = false;       // b_contar
-    bool fechamento = false;     // b_fechamento
-    bool encerrar = false;       // B_EncerrarRomaneio
+    bool detalhes = false;    // b_contar
+    bool fechamento = false;  // b_fechamento
+    bool encerrar = false;    // B_EncerrarRomaneio
     QString captionEncerrar;
     QString hintEncerrar;
     // B_LiberarCarga; untouched (nullopt) while the button is hidden.

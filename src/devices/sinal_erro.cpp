@@ -27,7 +27,8 @@ QByteArray sinalLeitor() { return QByteArray(5, '\x07'); }
 void emiteSinalErro(SoundPlayer* player, const QString& arquivo, CanalSerial* leitor) {
     try {
         bool tocou = false;
-        if (player && !arquivo.isEmpty() && QFileInfo::exists(arquivo)) tocou = player->play(arquivo);
+        if (player && !arquivo.isEmpty() && QFileInfo::exists(arquivo))
+            tocou = player->play(arquivo);
         if (!tocou && player) player->beep();
     } catch (...) {
     }

@@ -6,19 +6,18 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "host_options.h"
+#include "module_exports.h"
 
 namespace {
-
-using DBSyncFn = int (*)(void*, void*, void*);
-using OpenDeskFn = int (*)(void*, unsigned char);
-using LibExitFn = int (*)();
 
 std::filesystem::path executableDir() {
     char buf[PATH_MAX];
@@ -30,8 +29,8 @@ std::filesystem::path executableDir() {
 
 std::string defaultModulePath() {
     const auto dir = executableDir();
-    for (const auto& candidate : {dir / "../module/libK52904_TB31076.so",
-                                  dir / "libK52904_TB31076.so"}) {
+    for (const auto& candidate :
+         {dir / "../module/libK52904_TB31076.so", dir / "libK52904_TB31076.so"}) {
         if (std::filesystem::exists(candidate)) return candidate.lexically_normal().string();
     }
     return "libK52904_TB31076.so";
@@ -62,8 +61,9 @@ bool writeHandOverRows(PGconn* conn, int language) {
     for (const auto& [name, value] : rows) {
         const std::string n = std::to_string(++order);
         const char* values[] = {name.c_str(), n.c_str(), value.c_str()};
-        if (!exec(conn, "insert into quira.quira_session (name, n_value, c_value) values ($1, $2, $3)",
-                  3, values))
+        if (!exec(conn,
+                  "insert into quira.quira_session (name, n_value, c_value) values ($1, $2, $3)", 3,
+                  values))
             return false;
     }
     return true;
@@ -82,7 +82,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    PGconn* conn = PQconnectdb(options.conninfo.c_str());
+    std::string password = options.passwordFromStdin ? readPasswordLine(std::cin) : std::string();
+    const char* keys[] = {"dbname", "password", nullptr};
+    const char* values[] = {options.conninfo.c_str(), password.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    std::fill(password.begin(), password.end(), '\0');
     if (PQstatus(conn) != CONNECTION_OK) {
         std::fprintf(stderr, "expedicao-host: não foi possível conectar ao banco de dados: %s",
                      PQerrorMessage(conn));
@@ -106,12 +110,15 @@ int main(int argc, char** argv) {
         PQfinish(conn);
         return 4;
     }
-    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(module, "DBSync"));
-    auto openDesk = reinterpret_cast<OpenDeskFn>(dlsym(module, "Ex_F_ExpedicaoNovo"));
-    auto libExit = reinterpret_cast<LibExitFn>(dlsym(module, "LibExit"));
+    auto dbSync = reinterpret_cast<DBSyncFunction>(dlsym(module, "DBSync"));
+    auto openDesk =
+        reinterpret_cast<Ex_F_ExpedicaoNovoFunction>(dlsym(module, "Ex_F_ExpedicaoNovo"));
+    auto libExit = reinterpret_cast<LibExitFunction>(dlsym(module, "LibExit"));
     if (!dbSync || !openDesk || !libExit) {
-        std::fprintf(stderr, "expedicao-host: o módulo %s não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit\n",
-                     path.c_str());
+        std::fprintf(
+            stderr,
+            "expedicao-host: o módulo %s não exporta DBSync, Ex_F_ExpedicaoNovo e LibExit\n",
+            path.c_str());
         dlclose(module);
         PQfinish(conn);
         return 4;

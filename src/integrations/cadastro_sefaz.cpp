@@ -60,9 +60,7 @@ struct Marca {
     bool vazia = false;  // <tag/>: opens and closes at once
 };
 
-bool separaNome(QChar c) {
-    return c.isSpace() || c == u'>' || c == u'/' || c == u'<';
-}
+bool separaNome(QChar c) { return c.isSpace() || c == u'>' || c == u'/' || c == u'<'; }
 
 // The next opening (or closing) tag from `de` whose local name is `nome`, whatever its
 // namespace prefix (<ns:cStat>) and attributes (<infCad xmlns="...">); none when the

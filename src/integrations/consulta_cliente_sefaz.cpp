@@ -1,7 +1,7 @@
 #include "consulta_cliente_sefaz.h"
 
+#include "app/interaction.h"
 #include "database/connection.h"
-#include "database/interaction.h"
 #include "database/transaction.h"
 
 namespace sefaz {
@@ -267,7 +267,7 @@ void ConsultaClienteSefaz::RegistraOcorrenciaCliente(const Cliente& c, const QSt
         "       TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO, ARQUIVO, NOME_ARQUIVO)\n"
         "VALUES (nextval('quira_fin.sq_ocorrencia_cliente'), :CODIGO_CLIENTE,\n"
         "        statement_timestamp()::timestamp, 'Z', 0, :HISTORICO,\n"
-        "        statement_timestamp()::timestamp, current_user, :ARQUIVO,\n"
+        "        statement_timestamp()::timestamp, session_user, :ARQUIVO,\n"
         "        CAST(:PREFIXO_ARQUIVO AS text) || to_char(statement_timestamp(), 'DDMMYYYY') || "
         "'.xml')",
         {{"CODIGO_CLIENTE", c.codigoCliente},
@@ -282,7 +282,7 @@ void ConsultaClienteSefaz::RegistraBloqueioCliente(double codigoCliente) {
         "       ID_HISTORICO_BLOQUEIO, DATA, MOTIVO, TIPO, CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO)\n"
         "VALUES (nextval('quira_fin.sq_historico_bloqueio_cliente'),\n"
         "        statement_timestamp()::timestamp, 'NEGATIVADO - INATIVO NA SEFAZ', 'B',\n"
-        "        :CODIGO_CLIENTE, current_user, 7)",
+        "        :CODIGO_CLIENTE, session_user, 7)",
         {{"CODIGO_CLIENTE", codigoCliente}});
 }
 

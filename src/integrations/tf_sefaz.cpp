@@ -25,8 +25,8 @@ TF_SEFAZ::TF_SEFAZ(db::Connection& conn, std::shared_ptr<integracoes::HttpClient
 
 TF_SEFAZ::~TF_SEFAZ() = default;
 
-int TF_SEFAZ::ConsultaCNPJ(const QString& cnpjInformado, const QString& uf,
-                           double codigoEmpresa, double codigoCliente) {
+int TF_SEFAZ::ConsultaCNPJ(const QString& cnpjInformado, const QString& uf, double codigoEmpresa,
+                           double codigoCliente) {
     cadastro_ = TXMLCadastro();
     doCache_ = false;
     // One customer, one way of writing its number: "11.222.333/0001-81" and

@@ -25,7 +25,14 @@ void TDataModule_Library::Database1AfterConnect(db::Connection& conn) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(applicationRole_).hasMatch())
         throw db::StatementError("Nome de papel inválido: " + applicationRole_.toStdString());
-    conn.exec("SET /*PRG #7842*/ ROLE " + applicationRole_.toStdString());
+    // A login that is not a member of the role (a read-only account) keeps its own,
+    // narrower rights instead of failing to open the module.
+    const bool member = conn.scalar(
+                                "SELECT /*PRG #7842*/ pg_has_role(session_user, oid, 'MEMBER')"
+                                "\n  FROM pg_roles WHERE rolname = :papel",
+                                {{"papel", applicationRole_}})
+                            .toBool();
+    if (member) conn.exec("SET /*PRG #7842*/ ROLE " + applicationRole_.toStdString());
     conn.exec("SELECT /*PRG #7842*/ quira.set_nls_parameters()");
     bool ok = false;
     double empresa = Database1.param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);

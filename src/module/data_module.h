@@ -16,7 +16,8 @@ public:
     LanguageDispatcher siLangDispatcher_Main;
 
     // Runs on a connection the module opened by itself: takes the application role
-    // (granted to the login by membership, so no role password exists anywhere), sets
+    // (granted to the login by membership, so no role password exists anywhere; a
+    // login outside it, such as a read-only account, keeps its own rights), sets
     // the session's national settings and the default company.
     void Database1AfterConnect(db::Connection& conn);
     void SetEmpresa(double empresa);

@@ -7,7 +7,8 @@ DatabaseComponent::~DatabaseComponent() = default;
 
 void DatabaseComponent::setParams(const QStringList& lines) {
     if (isAttached())
-        throw std::logic_error("os parâmetros da conexão não podem mudar enquanto ela está anexada");
+        throw std::logic_error(
+            "os parâmetros da conexão não podem mudar enquanto ela está anexada");
     params_ = lines;
 }
 
@@ -36,6 +37,11 @@ void DatabaseComponent::close() {
 }
 
 db::Session& DatabaseComponent::session() {
+    // A connection of the module's own that the server dropped is opened again in place
+    // (screens keep references to it), so the desk goes on once the server is back. The
+    // host's session is the host's to reopen.
+    if (session_ && !attachedHandle_ && session_->main().reopen() && afterConnect)
+        afterConnect(session_->main());
     if (!session_) {
         auto conn = db::Connection::open(ownConninfo_);
         if (afterConnect) afterConnect(*conn);

@@ -4,9 +4,8 @@
 #include <QtGlobal>
 #include <exception>
 
+#include "module_exports.h"
 #include "shipping_module.h"
-
-#define EXPEDICAO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -33,19 +32,16 @@ __attribute__((destructor)) void moduleUnloaded() {
 
 }  // namespace
 
-// Adopts the host's open PostgreSQL connection (a PGconn*) given in the second position.
-EXPEDICAO_EXPORT int DBSync(void* /*unused*/, void* handle, void* /*unused*/) {
-    return runForHost("DBSync", [handle] {
-        ShippingModule::instance().dbSync(static_cast<pg_conn*>(handle));
-    });
+int DBSync(void* /*unused*/, void* handle, void* /*unused2*/) {
+    return runForHost(
+        "DBSync", [handle] { ShippingModule::instance().dbSync(static_cast<pg_conn*>(handle)); });
 }
 
-// Opens the shipping desk; a non-zero flag shows it modally.
-EXPEDICAO_EXPORT int Ex_F_ExpedicaoNovo(void* /*unused*/, unsigned char modal) {
+int Ex_F_ExpedicaoNovo(void* /*unused*/, unsigned char modal) {
     return runForHost("Ex_F_ExpedicaoNovo",
                       [modal] { ShippingModule::instance().openDesk(modal != 0); });
 }
 
-EXPEDICAO_EXPORT int LibExit() {
+int LibExit(void) {
     return runForHost("LibExit", [] { ShippingModule::instance().libExit(); });
 }

@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScopeGuard>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
+#include "app/error_guard.h"
 #include "clock_check.h"
 #include "data_module.h"
-#include "database/error_guard.h"
 #include "database/routines/session_routines.h"
 #include "ui/common/dialog_interaction.h"
+#include "ui/desk/estacao_modal.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/error/accounting_inconsistencies.h"
+#include "ui/error/plain_error_box.h"
 #include "ui/error/tf_erro.h"
 #include "ui/search/search_forms.h"
 #include "ui/station/tf_expedicao_novo_detalhe.h"
@@ -32,11 +38,19 @@ void releaseGlobal(T*& ref) {
     delete object;
 }
 
-// The loading station for the desk's current manifest, shown modally over the desk.
-void openStation(TF_ExpedicaoNovo& desk, bool estorno) {
-    TF_ExpedicaoNovoDetalhe station(desk.session(), fromDesk(desk), desk.interaction(), &desk);
-    station.Estorno = estorno;
-    station.exec();
+// The loading station for the manifest the desk's opening chain validated (not the
+// desk's current row, which may have moved meanwhile), shown modally over the desk.
+std::unique_ptr<desk::EstacaoCarregamento> createStation(TF_ExpedicaoNovo& desk,
+                                                         const desk::DadosAbertura& romaneio,
+                                                         bool estorno) {
+    estacao::ContextoEstacao contexto = fromDesk(desk);
+    contexto.sequencialRomaneio = romaneio.SEQUENCIAL_ROMANEIO;
+    contexto.empresaRomaneio = romaneio.CODIGO_EMPRESA;
+    contexto.empresa = romaneio.codigoEmpresa;
+    auto station = std::make_unique<TF_ExpedicaoNovoDetalhe>(desk.session(), std::move(contexto),
+                                                             desk.interaction(), &desk);
+    station->Estorno = estorno;
+    return desk::estacaoModal(std::move(station));
 }
 
 }  // namespace
@@ -48,8 +62,20 @@ ShippingModule& ShippingModule::instance() {
 
 ShippingModule::ShippingModule() : workstationClock([] { return QDateTime::currentDateTime(); }) {}
 
+void ShippingModule::requireLoaded(const char* entry) const {
+    if (state_ == State::Released)
+        throw std::logic_error(std::string(entry) + ": o módulo já foi liberado (LibExit)");
+    if (state_ != State::Loaded && state_ != State::Synchronised)
+        throw std::logic_error(std::string(entry) + ": o módulo não foi carregado");
+}
+
+void ShippingModule::requireNoModalWindow(const char* entry) const {
+    if (QApplication::activeModalWidget())
+        throw std::logic_error(std::string(entry) + ": há uma janela modal aberta; feche-a antes");
+}
+
 void ShippingModule::load() {
-    if (loaded_) return;
+    if (isLoaded()) return;
     if (!QApplication::instance()) ownApplication_ = new QApplication(g_argc, g_argv);
     auto& g = globals();
     g.F_PesquisaGlobal = new TF_PesquisaGlobal;
@@ -62,10 +88,18 @@ void ShippingModule::load() {
     // Dates are read and shown as dd/mm/yyyy everywhere in the module.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     defaultInteraction_ = std::make_unique<DialogInteraction>();
-    loaded_ = true;
+    plainErrors_ = std::make_unique<PlainErrorReporter>();
+    app::setErrorReporter(plainErrors_.get());
+    state_ = State::Loaded;
 }
 
 void ShippingModule::dbSync(pg_conn* handle) {
+    requireLoaded("DBSync");
+    requireNoModalWindow("DBSync");
+    // The desks work on the session about to be replaced.
+    closeModelessDesks();
+    state_ = State::Loaded;
+
     auto& g = globals();
     TF_Erro* errorForm = g.F_Erro;
     errorForm->session = [] {
@@ -83,32 +117,60 @@ void ShippingModule::dbSync(pg_conn* handle) {
     database.attach(handle);
     g.DataModule_Library->siLangDispatcher_Main.setActiveLanguageFromText(
         database.param(QStringLiteral("LANGUAGE")));
+    state_ = State::Synchronised;
 }
 
 void ShippingModule::openDesk(bool modal) {
+    requireLoaded("Ex_F_ExpedicaoNovo");
+    if (!isSynchronised())
+        throw std::logic_error("Ex_F_ExpedicaoNovo: o host ainda não entregou a sessão (DBSync)");
     auto& g = globals();
     app::Interaction& operatorUi = interaction ? *interaction : *defaultInteraction_;
-    auto* desk = new TF_ExpedicaoNovo(g.DataModule_Library->Database1.session(), operatorUi);
-    desk->abreEstacao = [desk](bool estorno) { openStation(*desk, estorno); };
-    g.F_ExpedicaoNovo = desk;
+    auto desk =
+        std::make_unique<TF_ExpedicaoNovo>(g.DataModule_Library->Database1.session(), operatorUi);
+    TF_ExpedicaoNovo* opened = desk.get();
+    opened->criaEstacao = [opened](const desk::DadosAbertura& romaneio, bool estorno) {
+        return createStation(*opened, romaneio, estorno);
+    };
+    g.F_ExpedicaoNovo = opened;
     if (!modal) {
-        desk->setAttribute(Qt::WA_DeleteOnClose, false);
-        modelessDesks_.append(desk);
-        desk->show();
+        opened->setAttribute(Qt::WA_DeleteOnClose, false);
+        modelessDesks_.append(opened);
+        desk.release()->show();
         return;
     }
-    const QDateTime server = rotinas::DataHoraServidor(g.DataModule_Library->Database1.connection());
+    // Freed on every way out, the clock failing to answer included.
+    const auto forget = qScopeGuard([&g, opened] {
+        if (g.F_ExpedicaoNovo == opened) g.F_ExpedicaoNovo = nullptr;
+    });
+    const QDateTime server =
+        rotinas::DataHoraServidor(g.DataModule_Library->Database1.connection());
     if (!clocksAgree(server, workstationClock())) {
         operatorUi.warn(QString::fromUtf8(kClockMismatchMessage));
     } else {
-        desk->exec();
+        opened->exec();
     }
-    if (g.F_ExpedicaoNovo == desk) g.F_ExpedicaoNovo = nullptr;
-    delete desk;
+}
+
+void ShippingModule::closeModelessDesks() {
+    auto& g = globals();
+    const auto desks = std::exchange(modelessDesks_, {});
+    for (const QPointer<TF_ExpedicaoNovo>& desk : desks) {
+        if (!desk) continue;
+        if (g.F_ExpedicaoNovo == desk) g.F_ExpedicaoNovo = nullptr;
+        delete desk.data();
+    }
 }
 
 void ShippingModule::libExit() {
+    requireLoaded("LibExit");
+    requireNoModalWindow("LibExit");
+    release();
+}
+
+void ShippingModule::release() {
     auto& g = globals();
+    closeModelessDesks();
     app::setErrorReporter(nullptr);
     releaseGlobal(g.F_PesquisaGlobal);
     releaseGlobal(g.F_PesquisaGlobal2);
@@ -116,15 +178,14 @@ void ShippingModule::libExit() {
     releaseGlobal(g.F_PesquisaGlobal5Report);
     releaseGlobal(g.F_Erro);
     releaseGlobal(g.DataModule_Library);
-    loaded_ = false;
+    state_ = State::Released;
 }
 
 void ShippingModule::unload() {
-    if (loaded_) libExit();
+    if (isLoaded()) release();
     globals().F_ExpedicaoNovo = nullptr;
-    for (const auto& desk : modelessDesks_) delete desk.data();
-    modelessDesks_.clear();
     defaultInteraction_.reset();
+    plainErrors_.reset();
     delete ownApplication_;
     ownApplication_ = nullptr;
 }

@@ -42,7 +42,8 @@ void vinculaFiltro(db::Query& q, const FiltroEtiquetasPeps& f) {
     q.bind("CODIGO_PRODUTO", f.codigoProduto)
         .bind("CODIGO_EMPRESA", f.codigoEmpresa)
         .bind("TIPO_DATA", f.tipoData)
-        .bind("INCLUIR_DEVOLUCAO_PEPS", f.incluirDevolucao.isNull() ? db::Value(0) : f.incluirDevolucao)
+        .bind("INCLUIR_DEVOLUCAO_PEPS",
+              f.incluirDevolucao.isNull() ? db::Value(0) : f.incluirDevolucao)
         .bind("DATA_PRODUCAO_VENCIMENTO", f.dataBase)
         .bind("ID_CAMPANHA_FIFO", f.idCampanhaFifo)
         .bind("DATA_CRITERIO", f.dataCriterio);

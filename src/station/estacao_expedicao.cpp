@@ -1,10 +1,11 @@
 #include "station/estacao_expedicao.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "database/errors.h"
-#include "database/interaction.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/label_reading_log.h"
 #include "database/routines/session_routines.h"
@@ -18,27 +19,39 @@ namespace estacao {
 
 namespace {
 
-
 // The weighing panel's controls (shown for every station but the reader-only one).
 const char* const kPainelPesagem[] = {
-    "AdrockGroupBox1", "rbEmbarqueLeitor", "rbEmbarqueBalanca", "lblLote", "NumEdit1",
-    "SpeedButton2", "lblTara", "NumEdit2", "lblProduto", "NumEdit3", "SpeedButton3", "Label18",
-    "lblQuantidade", "NumEdit4", "lblPeso", "Label3D1", "B_Confirma", "B_Desativa",
-    "lblDataProducao", "AdrockDateTimeEdit1", "lblFator", "nedtFatorPesagem", "Label23", "Bevel1",
-    "Bevel2", "Label3D2"};
+    "AdrockGroupBox1", "rbEmbarqueLeitor", "rbEmbarqueBalanca", "lblLote",
+    "NumEdit1",        "SpeedButton2",     "lblTara",           "NumEdit2",
+    "lblProduto",      "NumEdit3",         "SpeedButton3",      "Label18",
+    "lblQuantidade",   "NumEdit4",         "lblPeso",           "Label3D1",
+    "B_Confirma",      "B_Desativa",       "lblDataProducao",   "AdrockDateTimeEdit1",
+    "lblFator",        "nedtFatorPesagem", "Label23",           "Bevel1",
+    "Bevel2",          "Label3D2"};
 // Shown but not editable until the scale mode takes them.
 const char* const kPesagemDesabilitados[] = {
-    "NumEdit1", "SpeedButton2", "SpeedButton3", "NumEdit2", "NumEdit3", "NumEdit4", "Label3D1",
-    "lblLote", "lblTara", "lblProduto", "lblQuantidade", "lblPeso", "nedtFatorPesagem", "lblFator"};
+    "NumEdit1",      "SpeedButton2", "SpeedButton3",     "NumEdit2", "NumEdit3",
+    "NumEdit4",      "Label3D1",     "lblLote",          "lblTara",  "lblProduto",
+    "lblQuantidade", "lblPeso",      "nedtFatorPesagem", "lblFator"};
 
 QString texto(const db::Value& v) { return v.toString().trimmed(); }
+
+// The message details belong to one reading: its label from the start, so that a
+// refusal before the box is decoded does not show the previous box, and nothing once
+// it ends, so that no later message shows this box.
+[[nodiscard]] auto detalheDaLeitura(EstacaoExpedicao& estacao, const QString& etiqueta) {
+    estacao.DefineDetalheMensagem(etiqueta, QStringLiteral("0"), 0, 0, 0, 0);
+    return qScopeGuard(
+        [&estacao] { estacao.DefineDetalheMensagem(QString(), QStringLiteral("0"), 0, 0, 0, 0); });
+}
 
 }  // namespace
 
 // ---- Context --------------------------------------------------------------------
 
 db::Value ContextoEstacao::parametroMesa(std::string_view coluna) const {
-    return parametrosMesa.value(QString::fromUtf8(coluna.data(), static_cast<int>(coluna.size())).toUpper());
+    return parametrosMesa.value(
+        QString::fromUtf8(coluna.data(), static_cast<int>(coluna.size())).toUpper());
 }
 
 db::Value ContextoEstacao::parametroDaBalanca(std::string_view coluna) const {
@@ -151,7 +164,8 @@ EstacaoExpedicao::EstacaoExpedicao(db::Session& session, ContextoEstacao context
     nomeTerminal = contexto_.nomeTerminal;
 
     // The controls as the window is drawn.
-    auto estado = [this](const char* nome, std::optional<bool> visivel, std::optional<bool> habilitado,
+    auto estado = [this](const char* nome, std::optional<bool> visivel,
+                         std::optional<bool> habilitado,
                          std::optional<bool> marcado = std::nullopt) {
         EstadoControle& e = controles_[nome];
         e.visivel = visivel;
@@ -207,8 +221,9 @@ EstacaoExpedicao::~EstacaoExpedicao() = default;
 
 db::Value EstacaoExpedicao::parametroEstacao(std::string_view coluna) const {
     const db::Result& r = Q_Parametros.result();
-    return Q_Parametros.isOpen() && r.rowCount() > 0 && r.columnIndex(coluna) >= 0 ? r.value(0, coluna)
-                                                                               : db::Value();
+    return Q_Parametros.isOpen() && r.rowCount() > 0 && r.columnIndex(coluna) >= 0
+               ? r.value(0, coluna)
+               : db::Value();
 }
 
 db::Value EstacaoExpedicao::parametroVenda(std::string_view coluna) const {
@@ -263,7 +278,7 @@ void EstacaoExpedicao::leFuncionario() {
     const db::Result& r = q.open(conexao());
     temFuncionario_ = r.rowCount() > 0;
     if (!temFuncionario_) return;
-    for (int c = 0; c < r.columnCount(); ++c) funcionario_.insert(r.columnName(c).toUpper(), r.value(0, c));
+    funcionario_ = r.row(0);
 }
 
 void EstacaoExpedicao::abreParametros() {
@@ -321,7 +336,8 @@ void EstacaoExpedicao::FormShow() {
 
     // 3. Typing permission.
     leFuncionario();
-    PermiteCodBarManual = funcionario_.value(QStringLiteral("CODBAR_MANUAL_EXPEDICAO")).toDouble() == 1;
+    PermiteCodBarManual =
+        funcionario_.value(QStringLiteral("CODBAR_MANUAL_EXPEDICAO")).toDouble() == 1;
 
     // 4. Vehicle capacity.
     if (contexto_.utilizaValidacaoCapacidadeCarga) {
@@ -329,7 +345,7 @@ void EstacaoExpedicao::FormShow() {
         const db::Result& v = Q_DadosVeiculo.open(conexao());
         controles_["gbCapacidadeVeiculo"].visivel = true;
         controles_["gbCapacidadeVeiculo"].titulo =
-            QStringLiteral("Placa ") + (v.rowCount() > 0 ? texto(v.value(0, "NUMERO_PLACA")) : QString());
+            QStringLiteral("Placa ") + texto(v.first("NUMERO_PLACA"));
         controles_["GroupBox5"].largura = 175;
     } else {
         controles_["gbCapacidadeVeiculo"].visivel = false;
@@ -353,10 +369,12 @@ void EstacaoExpedicao::FormShow() {
     metodo = rotinas::BuscaConfiguracao(conn, QStringLiteral("Calculo_Faturamento")).toString();
     ordem_carregamento_romaneio = static_cast<int>(
         rotinas::BuscaConfiguracao(conn, QStringLiteral("ordem_carregamento_romaneio")).toInt());
-    contrato_exportacao = rotinas::BuscaConfiguracao(conn, QStringLiteral("contrato_exportacao")).toString();
+    contrato_exportacao =
+        rotinas::BuscaConfiguracao(conn, QStringLiteral("contrato_exportacao")).toString();
     v_utiliza_rastreabilidade = static_cast<int>(
         rotinas::BuscaConfiguracao(conn, QStringLiteral("utiliza_rastreabilidade")).toInt());
-    v_forma_faturamento = rotinas::BuscaConfiguracao(conn, QStringLiteral("forma_faturamento")).toString();
+    v_forma_faturamento =
+        rotinas::BuscaConfiguracao(conn, QStringLiteral("forma_faturamento")).toString();
 
     // 8. Manual shipping right.
     if (temFuncionario_)
@@ -374,7 +392,8 @@ void EstacaoExpedicao::FormShow() {
     abreParametros();
     const db::Value sqlCarneComOsso = parametroEstacao("SQL_CARNE_COM_OSSO");
     if (!sqlCarneComOsso.isNullOrEmpty()) Q_CarneComOsso.setSql(sqlCarneComOsso.toString());
-    ProcessoEtiqueta = rotinas::BuscaConfiguracao(conn, QStringLiteral("imprimir_etq_quarteio")).toDouble() != 0;
+    ProcessoEtiqueta =
+        rotinas::BuscaConfiguracao(conn, QStringLiteral("imprimir_etq_quarteio")).toDouble() != 0;
 
     // 13. Earlier releases to invoicing of the manifest's items are withdrawn.
     retiraLiberacoesFaturamento();
@@ -392,7 +411,7 @@ void EstacaoExpedicao::FormShow() {
     Q_LinhaProducao.open(conn);
     Q_LinhaPadrao.bind("CODIGO_EMPRESA", contexto_.empresaRomaneio);
     const db::Result& padrao = Q_LinhaPadrao.open(conn);
-    idLinhaProducao = padrao.rowCount() > 0 ? padrao.value(0, "ID_LINHA_PRODUCAO") : db::Value();
+    idLinhaProducao = padrao.first("ID_LINHA_PRODUCAO");
 
     // 18, 19.
     layoutPesagem();
@@ -400,7 +419,8 @@ void EstacaoExpedicao::FormShow() {
     controles_["b_Liga"].visivel = false;
 
     // 20. Closing items.
-    V_ENCERRAR_ITEM_EXPEDICAO = funcionario_.value(QStringLiteral("ENCERRAR_ITEM_EXPEDICAO")).toDouble();
+    V_ENCERRAR_ITEM_EXPEDICAO =
+        funcionario_.value(QStringLiteral("ENCERRAR_ITEM_EXPEDICAO")).toDouble();
     if (V_ENCERRAR_ITEM_EXPEDICAO != 0) {
         if (texto(campoPedido("SITUACAO")) == u"A") controles_["B_Encerra"].habilitado = true;
     } else {
@@ -422,12 +442,12 @@ void EstacaoExpedicao::FormShow() {
     configuraPainelModo();
 
     // 24.
-    controles_["cbPesaAutomatico"].marcado =
-        pesaAutomatico(contexto_.parametrosMesaAbertos,
-                       contexto_.parametroMesa("IMPRESSAO_ETIQUETA_AUTOMATICO"));
+    controles_["cbPesaAutomatico"].marcado = pesaAutomatico(
+        contexto_.parametrosMesaAbertos, contexto_.parametroMesa("IMPRESSAO_ETIQUETA_AUTOMATICO"));
 
     // 25.
-    controles_["panel_liberarfaturamento"].visivel = !Estorno && v_forma_faturamento.trimmed() == u"P";
+    controles_["panel_liberarfaturamento"].visivel =
+        !Estorno && v_forma_faturamento.trimmed() == u"P";
 
     // 26, 27.
     controles_["LblPesoConfirmado"].visivel = false;
@@ -438,8 +458,7 @@ void EstacaoExpedicao::FormShow() {
     qryBalanca.bind("CODIGO_EMPRESA", codigoEmpresa()).bind("NOME_ESTACAO", contexto_.nomeTerminal);
     const db::Result& balancas = qryBalanca.open(conn);
     DefineConfirmaPesoExpedicao(codigoProdutoMostrado_);
-    idParametroBalancaItem =
-        balancas.rowCount() > 0 ? balancas.value(0, "ID_PARAMETRO_BALANCA_ITEM") : db::Value();
+    idParametroBalancaItem = balancas.first("ID_PARAMETRO_BALANCA_ITEM");
     if (modoLeitor()) {
         controles_["cmbBalanca"].visivel = false;
         controles_["lblBalanca"].visivel = false;
@@ -451,9 +470,9 @@ void EstacaoExpedicao::FormShow() {
 
     // 31, 32.
     controles_["pnlEstorno"].visivel = false;
-    utiliza_quebra_frio = utilizaQuebraFrio(parametroEstacao("UTILIZA_QUEBRA_FRIO_EXPEDICAO"),
-                                            contexto_.versao_controle_estoque,
-                                            v_confirma_peso_expedicao);
+    utiliza_quebra_frio =
+        utilizaQuebraFrio(parametroEstacao("UTILIZA_QUEBRA_FRIO_EXPEDICAO"),
+                          contexto_.versao_controle_estoque, v_confirma_peso_expedicao);
     nomeTerminal = contexto_.nomeTerminal;
 
     // 33. Mode start-up of the weighing side: the parameters again, now that the
@@ -523,8 +542,8 @@ void EstacaoExpedicao::configuraPainelModo() {
         controles_["DBLookupLinhaProducao"].visivel = true;
         if (Q_LinhaProducao.isOpen() && Q_LinhaProducao.result().rowCount() == 0)
             MostraMensagemExpedicao(
-                QStringLiteral("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! "), 20,
-                true);
+                QStringLiteral("\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! "),
+                20, true);
     }
 }
 
@@ -573,9 +592,10 @@ void EstacaoExpedicao::Q_PedidosAfterScroll() {
         if (c.rowCount() > 0 && c.value(0, "GERA_CONSISTENCIA_ENTRADA").toDouble() != 0 &&
             c.value(0, "EXISTE_EMPRESA").toInt() == 0) {
             operador_.error(
-                QStringLiteral("A categoria do pedido está marcada para gerar as consistências de "
-                               "entrada e não existe empresa \r\ncadastrada para o cliente do pedido. "
-                               "\r\nO pedido ") +
+                QStringLiteral(
+                    "A categoria do pedido está marcada para gerar as consistências de "
+                    "entrada e não existe empresa \r\ncadastrada para o cliente do pedido. "
+                    "\r\nO pedido ") +
                 texto(campoPedido("NUMERO_PEDIDO")) + QStringLiteral(" não será expedido."));
             Q_Itens.close();
             linhaItem_ = -1;
@@ -594,8 +614,8 @@ void EstacaoExpedicao::Q_PedidosAfterScroll() {
 
     // 4. Buttons that need an open order.
     if (texto(campoPedido("SITUACAO")) != u"A") {
-        for (const char* nome : {"AdrockGroupBox1", "cbLeituraDePallets", "B_Confirma", "EditCodBarra",
-                                 "B_Encerra", "B_Manual"})
+        for (const char* nome : {"AdrockGroupBox1", "cbLeituraDePallets", "B_Confirma",
+                                 "EditCodBarra", "B_Encerra", "B_Manual"})
             controles_[nome].habilitado = false;
     } else {
         controles_["AdrockGroupBox1"].habilitado = true;
@@ -609,7 +629,8 @@ void EstacaoExpedicao::Q_PedidosAfterScroll() {
     // 5. Release to invoicing.
     if (!Estorno && controles_.visivel("panel_liberarfaturamento"))
         controles_["b_liberar_faturamento"].habilitado =
-            campoPedido("ITENS_EXPEDIDO").toDouble() != 0 && campoPedido("EXPEDIDO").toDouble() == 0;
+            campoPedido("ITENS_EXPEDIDO").toDouble() != 0 &&
+            campoPedido("EXPEDIDO").toDouble() == 0;
 }
 
 void EstacaoExpedicao::AbreItensPedido() {
@@ -689,10 +710,12 @@ void EstacaoExpedicao::abreComposicao() {
 void EstacaoExpedicao::mostraProdutoAtual() {
     if (controles_.visivel("GB_Composicao") || vComposicaoCapote) {
         if (linhaComposicao_ < 0) return;
-        mostraProduto(texto(campoComposicao("CODIGO_PRODUTO")), campoComposicao("DESCRICAO_PRODUTO").toString());
+        mostraProduto(texto(campoComposicao("CODIGO_PRODUTO")),
+                      campoComposicao("DESCRICAO_PRODUTO").toString());
     } else {
         if (linhaItem_ < 0) return;
-        mostraProduto(texto(campoItem("CODIGO_PRODUTO")), campoItem("DESCRICAO_PRODUTO").toString());
+        mostraProduto(texto(campoItem("CODIGO_PRODUTO")),
+                      campoItem("DESCRICAO_PRODUTO").toString());
     }
     NumEdit3Exit();
 }
@@ -706,7 +729,8 @@ void EstacaoExpedicao::mostraProduto(const QString& codigo, const QString& descr
 
 void EstacaoExpedicao::SelecionaItemPedido() {
     if (modoLeitor() && contexto_.versao_controle_estoque != 2) return;
-    const bool semDetalhes = !Q_DetalhesProduto.isOpen() || Q_DetalhesProduto.result().rowCount() == 0;
+    const bool semDetalhes =
+        !Q_DetalhesProduto.isOpen() || Q_DetalhesProduto.result().rowCount() == 0;
     if (!gradeItensComFoco_ && !semDetalhes) return;
     if (linhaItem_ < 0) return;
     mostraProduto(texto(campoItem("CODIGO_PRODUTO")), campoItem("DESCRICAO_PRODUTO").toString());
@@ -730,8 +754,8 @@ bool EstacaoExpedicao::produtoMostradoCarcaca() const {
 }
 
 void EstacaoExpedicao::AtualizaTotalizacao() {
-    Q_Totalizacao_Romaneio.bind("IMPRIME_PESO_BRUTO_ROMANEIO",
-                                contexto_.parametroMesa("IMPRIME_PESO_BRUTO_ROMANEIO"))
+    Q_Totalizacao_Romaneio
+        .bind("IMPRIME_PESO_BRUTO_ROMANEIO", contexto_.parametroMesa("IMPRIME_PESO_BRUTO_ROMANEIO"))
         .bind("SEQUENCIAL_ROMANEIO", contexto_.sequencialRomaneio);
     Q_Totalizacao_Romaneio.open(conexao());
     ++geracaoTotais_;
@@ -767,10 +791,13 @@ void EstacaoExpedicao::ConfiguraImpressaoAutomatica() {
 
 QString EstacaoExpedicao::tipoLeitorEstacao() {
     db::Query q(sql::leitorEstacao());
-    q.bind("ESTACAO", contexto_.nomeTerminal.toUpper()).bind("CODIGO_EMPRESA", contexto_.empresaRomaneio);
+    q.bind("ESTACAO", contexto_.nomeTerminal.toUpper())
+        .bind("CODIGO_EMPRESA", contexto_.empresaRomaneio);
     const db::Result& r = q.open(conexao());
-    tipoLeitor_ = r.rowCount() > 0 ? texto(r.value(0, "TIPO_LEITOR")).toUpper() : QString();
-    if (tipoLeitor_ == u"S") FeedBackLeitorSerial = static_cast<int>(r.value(0, "ENVIAR_FEEDBACK_LEITOR_SERIAL").toInt());
+    tipoLeitor_ = texto(r.first("TIPO_LEITOR")).toUpper();
+    if (tipoLeitor_ == u"S")
+        FeedBackLeitorSerial =
+            static_cast<int>(r.value(0, "ENVIAR_FEEDBACK_LEITOR_SERIAL").toInt());
     return tipoLeitor_;
 }
 
@@ -792,7 +819,8 @@ void EstacaoExpedicao::ConfiguraModoLeitura() {
                 controles_["cbLeituraDePallets"].topo = 46;
                 controles_["cbLeituraDePallets"].esquerda = 657;
             }
-            playerOkHabilitado = QFileInfo::exists(devices::arquivoSom(QStringLiteral("c:\\work\\ok.wav")));
+            playerOkHabilitado =
+                QFileInfo::exists(devices::arquivoSom(QStringLiteral("c:\\work\\ok.wav")));
             playerPedidoHabilitado =
                 QFileInfo::exists(devices::arquivoSom(QStringLiteral("c:\\work\\chimes.wav")));
         }
@@ -900,11 +928,13 @@ void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
     if (!itemAtual.isNull()) {
         // The current item takes the box as one of its components.
         db::Query composicao(sql::itemComposicaoCaixa());
-        composicao.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual).bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
+        composicao.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual)
+            .bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
         if (composicao.open(conexao()).rowCount() > 0) return;
         // The current item's product has substitutes, or a component of it takes the box.
         db::Query substituto(sql::itemSubstitutoCaixa());
-        substituto.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual).bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
+        substituto.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual)
+            .bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
         if (substituto.open(conexao()).rowCount() > 0) return;
         if (mesmoCodigo(produtoCaixa, texto(campoItem("CODIGO_PRODUTO")))) return;
     }
@@ -912,8 +942,8 @@ void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
     const int linha = localizaItemProduto(produtoCaixa);
     if (linha < 0) {
         DefineDetalheMensagem(codBarra.trimmed(), QStringLiteral("0"), 0, 0, 0, 0);
-        MostraMensagemExpedicao(QStringLiteral("O produto ") + produtoCaixa + QStringLiteral(" - ") +
-                                    l.value(0, "DESCRICAO").toString() +
+        MostraMensagemExpedicao(QStringLiteral("O produto ") + produtoCaixa +
+                                    QStringLiteral(" - ") + l.value(0, "DESCRICAO").toString() +
                                     QStringLiteral(" não Pertence a este Pedido"),
                                 19, true);
         leitura_.vErro = true;
@@ -960,12 +990,14 @@ void EstacaoExpedicao::LeituraEntregue(const QString& texto) {
 
 void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     const QString aparado = textoLido.trimmed();
+    const auto detalhe = detalheDaLeitura(*this, aparado);
     const bool pallet = aparado.startsWith(u'P');
 
     // 3. The box number, and whether the box may be sold yet.
     if (!pallet) {
         vLendoPalletTendal = false;
-        if (controles_.marcado("cbLeituraDePallets")) controles_["cbLeituraDePallets"].marcado = false;
+        if (controles_.marcado("cbLeituraDePallets"))
+            controles_["cbLeituraDePallets"].marcado = false;
         CodBarra = aparado;
         const LayoutEtiqueta& l = layout(static_cast<int>(aparado.size()));
         ultimaColuna_ = QString::fromLatin1(coluna::NUMERO_CAIXA);
@@ -974,23 +1006,26 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         switch (VerificaBloqueioVenda(CodBarra)) {
             case 1:
                 MostraMensagemExpedicao(
-                    QStringLiteral("Esta etiqueta não pode ser expedida, pois está endereçada em uma "
-                                   "câmara marcada como \"Não disponível para venda\". Verifique "
-                                   "Cadastro de Camara!"),
+                    QStringLiteral(
+                        "Esta etiqueta não pode ser expedida, pois está endereçada em uma "
+                        "câmara marcada como \"Não disponível para venda\". Verifique "
+                        "Cadastro de Camara!"),
                     18, true);
                 app::abortSilently();
             case 2:
                 MostraMensagemExpedicao(
-                    QStringLiteral("Esta etiqueta não pode ser expedida, pois não atingiu o tempo de "
-                                   "liberação para venda (Bloqueio Produção). Verifique o cadastro de "
-                                   "produtos, aba Informações Complementares/Produção!"),
+                    QStringLiteral(
+                        "Esta etiqueta não pode ser expedida, pois não atingiu o tempo de "
+                        "liberação para venda (Bloqueio Produção). Verifique o cadastro de "
+                        "produtos, aba Informações Complementares/Produção!"),
                     18, true);
                 app::abortSilently();
             default:
                 break;
         }
     } else {
-        if (!controles_.marcado("cbLeituraDePallets")) controles_["cbLeituraDePallets"].marcado = true;
+        if (!controles_.marcado("cbLeituraDePallets"))
+            controles_["cbLeituraDePallets"].marcado = true;
         CodBarra = aparado;
     }
 
@@ -1006,9 +1041,10 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         composto.bind("NUMERO_CAIXA", CodBarra);
         if (composto.open(conexao()).rowCount() > 0) {
             MostraMensagemExpedicao(
-                QStringLiteral("Esta etiqueta não é permitida para o Modo de Embarque leitor , é "
-                               "necessário informar Leitor/Balança , pois foi feita uma recepção de "
-                               "terceiro com produto composto."),
+                QStringLiteral(
+                    "Esta etiqueta não é permitida para o Modo de Embarque leitor , é "
+                    "necessário informar Leitor/Balança , pois foi feita uma recepção de "
+                    "terceiro com produto composto."),
                 19, true);
             app::abortSilently();
         }
@@ -1029,7 +1065,8 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
 
     // 8. A pallet label without the pallet option.
     if (pallet) {
-        MostraMensagemExpedicao(QStringLiteral("É necessário habilitar a opção \"Leitura de Pallets\" !"), 20);
+        MostraMensagemExpedicao(
+            QStringLiteral("É necessário habilitar a opção \"Leitura de Pallets\" !"), 20);
         return;
     }
 
@@ -1048,12 +1085,14 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     if (tipo == TipoEtiqueta::Gancheira || semLayout) {
         if (tipo == TipoEtiqueta::Gancheira)
             MostraMensagemExpedicao(
-                QStringLiteral("Para ler Etiqueta de Gancheira é Necessário informar a Opção Balança!"),
+                QStringLiteral(
+                    "Para ler Etiqueta de Gancheira é Necessário informar a Opção Balança!"),
                 19, true);
         else
             MostraMensagemExpedicao(
-                QStringLiteral("É necessário parametrizar o Código de Barras no Parâmetros de Código "
-                               "de Barra !\rChave: ") +
+                QStringLiteral(
+                    "É necessário parametrizar o Código de Barras no Parâmetros de Código "
+                    "de Barra !\rChave: ") +
                     QString::number(ultimaChave_) + QStringLiteral("\rCampo: ") + ultimaColuna_,
                 19, true);
         desligaArquivoBalanca();
@@ -1079,7 +1118,8 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         CodBarra.clear();
         controles_["EditCodBarra"].texto = QString();
         controles_.focaliza("EditCodBarra");
-        if (Q_LoteEntrada.result().rowCount() == 0 && !estornoAntes && !Estorno && !leitura_.vErro) {
+        if (Q_LoteEntrada.result().rowCount() == 0 && !estornoAntes && !Estorno &&
+            !leitura_.vErro) {
             MostraMensagemExpedicao(QStringLiteral("Etiqueta não localizada ou já Expedida!"), 20);
             controles_["EditCodBarra"].texto = QString();
             controles_["Edit_Carcaca"].texto = QString();
@@ -1100,6 +1140,7 @@ void EstacaoExpedicao::abreLeitorSerial() {}
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
     layouts_.limpa();
     CodBarra = textoLido.trimmed();
+    const auto detalhe = detalheDaLeitura(*this, CodBarra);
     LocalizaParametros(static_cast<int>(CodBarra.size()), QString());
     const bool pallet = !CodBarra.isEmpty() && CodBarra.at(0).toUpper() == u'P';
     controles_["cbLeituraDePallets"].marcado = pallet;
@@ -1111,8 +1152,9 @@ void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
             ProcessaLeituraEtiqueta();
         } else if (!EstornaSemEtiqueta(CodBarra)) {
             MostraMensagemExpedicao(
-                QStringLiteral("É necessário parametrizar o Código de Barras no Parâmetros de Código "
-                               "de Barra !\rChave: ") +
+                QStringLiteral(
+                    "É necessário parametrizar o Código de Barras no Parâmetros de Código "
+                    "de Barra !\rChave: ") +
                     QString::number(CodBarra.size()) + QStringLiteral("\rCampo: "),
                 19, true);
             desligaArquivoBalanca();
@@ -1272,7 +1314,8 @@ void EstacaoExpedicao::decodificaEtiquetaExterna() {
             if (modoLeitor() && detalheProduto("PERMITE_TENDAL").toDouble() == 0 &&
                 Q_DetalhesProduto.isOpen() && Q_DetalhesProduto.result().rowCount() > 0) {
                 db::Query verifica(sql::verificaLoteEntrada());
-                verifica.bind("NUMERO_CAIXA", l.numeroCaixa).bind("CODIGO_EMPRESA", codigoEmpresa());
+                verifica.bind("NUMERO_CAIXA", l.numeroCaixa)
+                    .bind("CODIGO_EMPRESA", codigoEmpresa());
                 if (verifica.open(conexao()).rowCount() == 0)
                     recusa(QStringLiteral("Etiqueta não Localizada no Estoque!"), 21);
             }
@@ -1317,8 +1360,8 @@ void EstacaoExpedicao::DefineDetalheMensagem(const QString& texto, const QString
 }
 
 BarrasMensagem EstacaoExpedicao::barrasMensagem() {
-    return calculaBarras(conexao(), detalhe_, controles_.marcado("cbLeituraDePallets"), codigoEmpresa(),
-                         imprimeEmpresaAtual());
+    return calculaBarras(conexao(), detalhe_, controles_.marcado("cbLeituraDePallets"),
+                         codigoEmpresa(), imprimeEmpresaAtual());
 }
 
 void EstacaoExpedicao::sinalErro() {
@@ -1327,7 +1370,8 @@ void EstacaoExpedicao::sinalErro() {
         if (tipoLeitor_ == u"S" && FeedBackLeitorSerial == 1) leitor = leitorSerial_;
     } catch (...) {
     }
-    devices::emiteSinalErro(player_, devices::arquivoSom(QStringLiteral("c:\\work\\Erro.wav")), leitor);
+    devices::emiteSinalErro(player_, devices::arquivoSom(QStringLiteral("c:\\work\\Erro.wav")),
+                            leitor);
 }
 
 void EstacaoExpedicao::MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
@@ -1398,7 +1442,8 @@ void EstacaoExpedicao::CtrlShiftE() {
     operador_.InputBox(QStringLiteral("Expedição Manual - Código de Barras"),
                        QStringLiteral("Código de Barras:"), valor);
     if (valor.trimmed().isEmpty()) {
-        MostraMensagemExpedicao(QStringLiteral("Código de Barras não informado. Processo cancelado !"), 22);
+        MostraMensagemExpedicao(
+            QStringLiteral("Código de Barras não informado. Processo cancelado !"), 22);
         return;
     }
     LeituraEntregue(valor);

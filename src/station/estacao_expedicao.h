@@ -23,7 +23,7 @@
 namespace devices {
 class SoundPlayer;
 class CanalSerial;
-}
+}  // namespace devices
 namespace rotinas {
 class LogLeituraEtiqueta;
 }
@@ -286,8 +286,8 @@ public:
     QString tipoLeitorEstacao();
 
     // Messages of the station.
-    static QString msgSemPermissaoManual();      // "&Manual" without permission
-    static QString msgSemPermissaoExpedicao();   // "Atenção! Usuário sem permissão ..."
+    static QString msgSemPermissaoManual();     // "&Manual" without permission
+    static QString msgSemPermissaoExpedicao();  // "Atenção! Usuário sem permissão ..."
 
 private:
     void abreParametros();

@@ -1,6 +1,9 @@
 #include "station/etiqueta.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace estacao {
 
@@ -9,6 +12,32 @@ ItemLayout LayoutEtiqueta::item(const QString& nome) const {
         if (nome.compare(i.coluna.trimmed(), Qt::CaseInsensitive) == 0) return i;
     return ItemLayout{nome, 0, 0};
 }
+
+std::optional<QString> LayoutEtiqueta::erroConfiguracao() const {
+    auto foraDosLimites = [](int v) { return v < 0 || v > kLimiteItemEtiqueta; };
+    for (const ItemLayout& i : itens_) {
+        if (!foraDosLimites(i.posicao) && !foraDosLimites(i.qtdDigitos)) continue;
+        return QStringLiteral(
+                   "Parâmetro de Código de Barras inválido: Chave %1, Campo %2, posição %3, "
+                   "%4 dígitos. A posição e a quantidade de dígitos devem estar entre 0 e %5. "
+                   "Verifique o cadastro de Parâmetros de Código de Barra!")
+            .arg(campoChave_)
+            .arg(i.coluna)
+            .arg(i.posicao)
+            .arg(i.qtdDigitos)
+            .arg(kLimiteItemEtiqueta);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Positions computed from layout rows, kept within int whatever the rows say.
+int somaPosicao(long long a, long long b) {
+    return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 QString recorta(const QString& texto, int posicao, int quantos) {
     if (quantos <= 0) return {};
@@ -37,8 +66,10 @@ PosicaoCaixa posicaoCaixa(const LayoutEtiqueta& layout, bool imprimeEmpresa) {
     PosicaoCaixa p{caixa.posicao, caixa.qtdDigitos};
     if (imprimeEmpresa && caixa.qtdDigitos > 0) {
         const ItemLayout fabrica = layout.item(coluna::CODIGO_FABRICA);
-        if (fabrica.qtdDigitos > 0 && fabrica.posicao == std::max(caixa.posicao, 1) + caixa.qtdDigitos)
-            p.tamanho += fabrica.qtdDigitos;
+        const long long fimCaixa =
+            static_cast<long long>(std::max(caixa.posicao, 1)) + caixa.qtdDigitos;
+        if (fabrica.qtdDigitos > 0 && fabrica.posicao == fimCaixa)
+            p.tamanho = somaPosicao(p.tamanho, fabrica.qtdDigitos);
     }
     return p;
 }
@@ -79,20 +110,23 @@ bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 std::optional<long long> inteiroEtiqueta(QStringView texto) {
-    texto = texto.trimmed();
     if (texto.isEmpty()) return std::nullopt;
-    bool negativo = false;
-    if (texto.front() == u'-' || texto.front() == u'+') {
-        negativo = texto.front() == u'-';
-        texto = texto.mid(1);
-    }
-    if (texto.isEmpty() || texto.size() > 18) return std::nullopt;
+    constexpr long long maximo = std::numeric_limits<long long>::max();
     long long v = 0;
     for (QChar c : texto) {
         if (!digito(c)) return std::nullopt;
-        v = v * 10 + (c.unicode() - u'0');
+        const int d = c.unicode() - u'0';
+        v = v > (maximo - d) / 10 ? maximo : v * 10 + d;
     }
-    return negativo ? -v : v;
+    return v;
+}
+
+std::optional<long long> itemNumerico(const QString& textoAparado, const ItemLayout& item,
+                                      long long ausente) {
+    if (item.posicao <= 0 || item.qtdDigitos <= 0) return ausente;
+    const QString texto = recorta(textoAparado, item);
+    if (texto.size() != item.qtdDigitos) return std::nullopt;
+    return inteiroEtiqueta(texto);
 }
 
 std::optional<double> decimalEtiqueta(QStringView texto) {
@@ -138,33 +172,47 @@ double quantidadeEtiqueta(const QString& textoAparado, const LayoutEtiqueta& lay
 
 std::optional<PesoEtiqueta> pesoEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout,
                                          double pesoAnterior, Recusa* recusa) {
-    PesoEtiqueta r;
-    r.fabrica = static_cast<int>(
-        inteiroEtiqueta(recorta(textoAparado, layout.item(coluna::CODIGO_FABRICA)))
-            .value_or(0));
-    const ItemLayout dec = layout.item(coluna::NUMERO_DECIMAIS);
-    r.decimais = dec.posicao == 0
-                     ? 2
-                     : static_cast<int>(inteiroEtiqueta(recorta(textoAparado, dec)).value_or(0));
-    const std::optional<double> digitos =
-        decimalEtiqueta(recorta(textoAparado, layout.item(coluna::PESO_LIQUIDO)));
-    if (!digitos) {
-        if (recusa) *recusa = pesoAnterior != 0 ? recusaPesoInvalido() : recusaPesoZero();
+    auto recusada = [recusa](Recusa motivo) -> std::optional<PesoEtiqueta> {
+        if (recusa) *recusa = std::move(motivo);
         return std::nullopt;
+    };
+    PesoEtiqueta r;
+    const std::optional<long long> fabrica =
+        itemNumerico(textoAparado, layout.item(coluna::CODIGO_FABRICA), 0);
+    if (!fabrica) return recusada(recusaCodigoInvalido());
+    r.fabrica = *fabrica;
+    const ItemLayout dec = layout.item(coluna::NUMERO_DECIMAIS);
+    if (dec.posicao == 0) {
+        r.decimais = 2;
+    } else {
+        const std::optional<long long> decimais = itemNumerico(textoAparado, dec, 0);
+        if (!decimais) return recusada(recusaPesoInvalido());
+        r.decimais = *decimais;
     }
-    auto potencia = [](int expoente) {
-        return static_cast<double>(static_cast<float>(std::pow(10.0, expoente)));
+    const ItemLayout pesoItem = layout.item(coluna::PESO_LIQUIDO);
+    const QString digitosPeso = recorta(textoAparado, pesoItem);
+    bool numero = pesoItem.qtdDigitos > 0 && digitosPeso.size() == pesoItem.qtdDigitos;
+    double digitos = 0;
+    for (QChar c : digitosPeso) {
+        numero = numero && digito(c);
+        digitos = digitos * 10 + (c.unicode() - u'0');
+    }
+    if (!numero) return recusada(pesoAnterior != 0 ? recusaPesoInvalido() : recusaPesoZero());
+    // A power of ten beyond single precision is infinite, which leaves no weight.
+    auto potencia = [](long long expoente) {
+        const double p = std::pow(10.0, static_cast<double>(expoente));
+        if (!(p <= std::numeric_limits<float>::max()))
+            return std::numeric_limits<double>::infinity();
+        return static_cast<double>(static_cast<float>(p));
     };
     if (r.fabrica == 90 && (r.decimais == 1 || r.decimais == 2)) {
         r.decimais = 3;
-        r.peso = *digitos / potencia(3) * 100;
+        r.peso = digitos / potencia(3) * 100;
     } else {
-        r.peso = *digitos / potencia(r.decimais);
+        r.peso = digitos / potencia(r.decimais);
     }
-    if (!(r.peso > 0)) {
-        if (recusa) *recusa = recusaPesoZero();
-        return std::nullopt;
-    }
+    if (!std::isfinite(r.peso)) return recusada(recusaPesoInvalido());
+    if (!(r.peso > 0)) return recusada(recusaPesoZero());
     return r;
 }
 
@@ -180,7 +228,7 @@ std::optional<QDate> dataProducaoEtiqueta(const QString& textoAparado, const Lay
     const ItemLayout item = layout.item(coluna::DATA_PRODUCAO);
     if (item.posicao == 0) return hoje;
     auto grupo = [&](int deslocamento) -> std::optional<int> {
-        const QString g = recorta(textoAparado, item.posicao + deslocamento, 2);
+        const QString g = recorta(textoAparado, somaPosicao(item.posicao, deslocamento), 2);
         if (g.size() != 2 || !digito(g.at(0)) || !digito(g.at(1))) return std::nullopt;
         return (g.at(0).unicode() - u'0') * 10 + (g.at(1).unicode() - u'0');
     };
@@ -202,6 +250,8 @@ QString eanEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout) {
 
 ResultadoDecodificacao decodificaEtiqueta(const QString& texto, const LayoutEtiqueta& layout,
                                           bool imprimeEmpresa, QDate hoje) {
+    if (const std::optional<QString> erro = layout.erroConfiguracao())
+        throw LayoutInvalido(erro->toStdString());
     ResultadoDecodificacao r;
     const QString t = texto.trimmed();
     EtiquetaDecodificada e;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <stdexcept>
 
 // Box labels: the layouts that say where each data item sits on a label of a given
 // length, and the decoding of a label's text by its layout. Everything here is pure:
@@ -32,6 +33,16 @@ struct ItemLayout {
     int qtdDigitos = 0;
 };
 
+// Largest position and number of characters a layout row may give: far beyond any
+// printed label, small enough that no arithmetic on them can overflow.
+inline constexpr int kLimiteItemEtiqueta = 1000;
+
+// A layout row outside those bounds: a configuration error, never the operator's.
+class LayoutInvalido : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The layout of the labels of one length (campo_chave).
 class LayoutEtiqueta {
 public:
@@ -47,6 +58,10 @@ public:
     // layout has no such row.
     ItemLayout item(const QString& coluna) const;
     ItemLayout item(const char* coluna) const { return item(QString::fromLatin1(coluna)); }
+
+    // The message of the first row outside the bounds; nullopt when every row is
+    // within them.
+    std::optional<QString> erroConfiguracao() const;
 
 private:
     int campoChave_ = 0;
@@ -99,20 +114,26 @@ struct Recusa {
 };
 
 // Messages of the decoding.
-QString msgCodigoInvalido();        // "Código de barra inválido !"
-QString msgPesoZero();              // "Peso do produto deve ser maior que zero !"
-QString msgPesoInvalido();          // "Peso do produto inválido !"
-QString msgDataInvalida();          // "Data inválida !"
-QString msgEanNaoCadastrado();      // "É necessário informar o Código EAN no Cadastro de Produtos !"
-QString msgProdutoInvalido();       // "Código do produto inválido !"
-Recusa recusaCodigoInvalido();      // 28
-Recusa recusaPesoZero();            // 26
-Recusa recusaPesoInvalido();        // 28
-Recusa recusaDataInvalida();        // 28
+QString msgCodigoInvalido();    // "Código de barra inválido !"
+QString msgPesoZero();          // "Peso do produto deve ser maior que zero !"
+QString msgPesoInvalido();      // "Peso do produto inválido !"
+QString msgDataInvalida();      // "Data inválida !"
+QString msgEanNaoCadastrado();  // "É necessário informar o Código EAN no Cadastro de Produtos !"
+QString msgProdutoInvalido();   // "Código do produto inválido !"
+Recusa recusaCodigoInvalido();  // 28
+Recusa recusaPesoZero();        // 26
+Recusa recusaPesoInvalido();    // 28
+Recusa recusaDataInvalida();    // 28
 
-// A whole number made of ASCII digits (an optional sign first), for items that the
-// layout says are numbers; nullopt for anything else, empty text included.
+// A whole number made of plain ASCII digits (no sign, no spaces), for items that the
+// layout says are numbers; nullopt for anything else, empty text included. Any number
+// of digits reads without wrapping: values beyond 64 bits stay at the largest one.
 std::optional<long long> inteiroEtiqueta(QStringView texto);
+// A numeric item of the label: plain digits filling the item's whole width. Absent
+// (position or length 0): `ausente`. Otherwise nullopt when the label is too short for
+// the item or a character is not a digit.
+std::optional<long long> itemNumerico(const QString& textoAparado, const ItemLayout& item,
+                                      long long ausente);
 // A decimal number of a label: digits with an optional sign and one '.' separator;
 // nullopt for anything else. Never depends on the machine's locale.
 std::optional<double> decimalEtiqueta(QStringView texto);
@@ -122,16 +143,20 @@ std::optional<double> decimalEtiqueta(QStringView texto);
 double quantidadeEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout);
 
 // Weight of a label not in stock, from PESO_LIQUIDO, NUMERO_DECIMAIS (2 when its
-// position is 0; 0 when not numeric) and CODIGO_FABRICA (0 when not numeric): factory
-// 90 with 1 or 2 decimals reads three decimals and multiplies by 100. The power of ten
-// is taken in single precision, as the labels' printers compute it.
-// A result of 0 or less refuses with "deve ser maior que zero" (26); digits that do not
-// read as a number refuse with "Peso do produto inválido !" (28) when `pesoAnterior`
-// (the weight this reading already holds) is not 0, else with "deve ser maior que zero".
+// position is 0) and CODIGO_FABRICA (0 when the layout has none): factory 90 with 1 or
+// 2 decimals reads three decimals and multiplies by 100. The power of ten is taken in
+// single precision, as the labels' printers compute it.
+// Refusals: a factory code that is not plain digits within its width is an invalid
+// label ("Código de barra inválido !", 28); a number of decimals that is not, or a
+// weight that is not a finite number, is an invalid weight ("Peso do produto inválido
+// !", 28); a weight of 0 or less refuses with "deve ser maior que zero" (26); weight
+// digits that do not read as a number refuse with "Peso do produto inválido !" when
+// `pesoAnterior` (the weight this reading already holds) is not 0, else with "deve ser
+// maior que zero".
 struct PesoEtiqueta {
     double peso = 0;
-    int fabrica = 0;
-    int decimais = 0;
+    long long fabrica = 0;
+    long long decimais = 0;
 };
 std::optional<PesoEtiqueta> pesoEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout,
                                          double pesoAnterior, Recusa* recusa);
@@ -154,7 +179,7 @@ struct EtiquetaDecodificada {
     TipoEtiqueta tipo = TipoEtiqueta::Caixa;
     QString numeroCaixa;
     int banda = 1;
-    int fabrica = 0;
+    long long fabrica = 0;
     double quantidade = 1;
     QString ean;
     double peso = 0;
@@ -167,7 +192,8 @@ struct ResultadoDecodificacao {
 };
 // Decodes a label (trimmed here) through the layout of its length: box number, side,
 // factory, quantity, EAN, weight and production date, refusing in that order. The
-// weight and the date are those of a label not in stock.
+// weight and the date are those of a label not in stock. Throws LayoutInvalido for a
+// layout with a row outside the bounds.
 ResultadoDecodificacao decodificaEtiqueta(const QString& texto, const LayoutEtiqueta& layout,
                                           bool imprimeEmpresa, QDate hoje);
 

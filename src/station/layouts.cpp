@@ -1,5 +1,9 @@
 #include "station/layouts.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "database/connection.h"
 #include "database/query.h"
 #include "station/consultas_estacao.h"
@@ -10,12 +14,18 @@ LayoutEtiqueta carregaLayout(db::Connection& conn, int campoChave) {
     db::Query q(sql::parametroCodigoBarras());
     q.bind("CAMPO_CHAVE", campoChave).bind("COLUNA_RELACIONADA", QString());
     const db::Result& r = q.open(conn);
+    // Values beyond int stay beyond the bounds instead of wrapping into them.
+    auto inteiro = [](const db::Value& v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v.toInt(), INT_MIN, INT_MAX));
+    };
     QList<ItemLayout> itens;
     for (int i = 0; i < r.rowCount(); ++i)
         itens.push_back({r.value(i, "COLUNA_RELACIONADA").toString().trimmed().toUpper(),
-                         static_cast<int>(r.value(i, "POSICAO").toInt()),
-                         static_cast<int>(r.value(i, "QTD_DIGITOS").toInt())});
-    return LayoutEtiqueta(campoChave, std::move(itens));
+                         inteiro(r.value(i, "POSICAO")), inteiro(r.value(i, "QTD_DIGITOS"))});
+    LayoutEtiqueta layout(campoChave, std::move(itens));
+    if (const std::optional<QString> erro = layout.erroConfiguracao())
+        throw LayoutInvalido(erro->toStdString());
+    return layout;
 }
 
 bool imprimeEmpresa(db::Connection& conn, const db::Value& codigoEmpresa) {

@@ -12,7 +12,8 @@ class Connection;
 namespace estacao {
 
 // The layout of the labels of one length, read from the layout tables (every row of
-// the layouts whose campo_chave is the length).
+// the layouts whose campo_chave is the length). Throws LayoutInvalido, with a message
+// naming the row, when a row's position or number of digits is outside the bounds.
 LayoutEtiqueta carregaLayout(db::Connection& conn, int campoChave);
 
 // The company's imprime_empresa is 1 (quira_pcp.parametro_numero_etiqueta); false for

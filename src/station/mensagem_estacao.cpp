@@ -13,7 +13,9 @@ namespace estacao {
 
 namespace {
 
-QString dataTexto(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString dataTexto(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 QDate hojeServidor(db::Connection& conn) {
     return conn.scalar("SELECT /*PRG #7843*/ CURRENT_DATE").toDate();
@@ -35,8 +37,8 @@ void barrasPallet(db::Connection& conn, const QString& texto, BarrasMensagem& b)
     b.data += dataTexto(hojeServidor(conn));
 }
 
-void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& empresa,
-                 bool imprime, BarrasMensagem& b) {
+void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& empresa, bool imprime,
+                 BarrasMensagem& b) {
     const QString aparado = texto.trimmed();
     const LayoutEtiqueta layout = carregaLayout(conn, static_cast<int>(texto.size()));
     const PosicaoCaixa pos = posicaoCaixa(layout, imprime);
@@ -75,7 +77,8 @@ void barrasCaixa(db::Connection& conn, const QString& texto, const db::Value& em
     }
 
     double peso = 0;
-    if (const std::optional<PesoEtiqueta> p = pesoEtiqueta(aparado, layout, 0, nullptr)) peso = p->peso;
+    if (const std::optional<PesoEtiqueta> p = pesoEtiqueta(aparado, layout, 0, nullptr))
+        peso = p->peso;
     if (peso == 0 && temOutro) peso = o.value(0, "PESO").toDouble();
     b.peso += formataFloat(peso, QStringLiteral(",0.000"));
 

@@ -2,22 +2,22 @@
 
 #include <QString>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 
 namespace estacao {
 
 // The station's message form: one modal form per use, either a message or one of a
 // fixed set of decision panels (ID of the form).
 enum class PainelMensagem {
-    Mensagem = 1,          // PanelMsg
-    Opcao = 2,             // PanelMsgOpcao: quantity overflow
-    Encerrar = 3,          // PanelMsgEncerrar: minimum reached
-    Troca = 4,             // PanelMsgTroca: product not in the order
-    Liberacao = 5,         // PanelMsgLiberacao: item complete
-    OpcaoPeso = 6,         // PanelOpcaoPeso: weight out of range
-    Diferenca = 7,         // PanelMsgDiferenca: product differs
-    CargaMaxima = 8,       // PanelOpcaoCargaMaxima: vehicle full
-    ImportaArquivo = 9,    // pnlPanelMsgImportaArquivo: imported file has errors
+    Mensagem = 1,        // PanelMsg
+    Opcao = 2,           // PanelMsgOpcao: quantity overflow
+    Encerrar = 3,        // PanelMsgEncerrar: minimum reached
+    Troca = 4,           // PanelMsgTroca: product not in the order
+    Liberacao = 5,       // PanelMsgLiberacao: item complete
+    OpcaoPeso = 6,       // PanelOpcaoPeso: weight out of range
+    Diferenca = 7,       // PanelMsgDiferenca: product differs
+    CargaMaxima = 8,     // PanelOpcaoCargaMaxima: vehicle full
+    ImportaArquivo = 9,  // pnlPanelMsgImportaArquivo: imported file has errors
 };
 
 // Height of the form for a use; a message is tall when shown as label text or with the

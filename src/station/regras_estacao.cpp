@@ -14,7 +14,8 @@ QString formataFloat(double valor, const QString& formato) {
     int decimais = 0;
     const int ponto = formato.indexOf(u'.');
     if (ponto >= 0) {
-        for (int i = ponto + 1; i < formato.size() && (formato[i] == u'0' || formato[i] == u'#'); ++i)
+        for (int i = ponto + 1; i < formato.size() && (formato[i] == u'0' || formato[i] == u'#');
+             ++i)
             ++decimais;
     }
     const bool milhares = formato.contains(u',');

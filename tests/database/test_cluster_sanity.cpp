@@ -33,10 +33,11 @@ TEST(TestCluster, DemoTemplateHoldsThePlantAndThisWorkstation) {
               "FRIGORIFICO QUIRA LTDA");
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
-    EXPECT_EQ(conn->scalar("select count(*) from quira_pcp.estacao_trabalho where nome_estacao = :n",
-                           {{"n", QString::fromUtf8(host).toUpper()}})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        conn->scalar("select count(*) from quira_pcp.estacao_trabalho where nome_estacao = :n",
+                     {{"n", QString::fromUtf8(host).toUpper()}})
+            .toInt(),
+        1);
 }
 
 // The demo's accounts on one database shared by the suite.
@@ -74,7 +75,8 @@ TEST_F(ClusterAccess, ScreenPermissionsDenyOnlyWhereARowSaysSo) {
         SCOPED_TRACE(user);
         auto conn = database_->connect(user);
         db::Result r = conn->exec(
-            "select pkg_quira.get_no_insert(), pkg_quira.get_no_update(), pkg_quira.get_no_delete()");
+            "select pkg_quira.get_no_insert(), pkg_quira.get_no_update(), "
+            "pkg_quira.get_no_delete()");
         for (int column = 0; column < 3; ++column) EXPECT_EQ(r.value(0, column).toInt(), denied);
     }
 }
@@ -97,10 +99,12 @@ TEST_F(ClusterAccess, ObjectsOfLaterFilesAreGrantedToTheHostRole) {
     admin->exec("create table quira_ven.nova_tabela (id numeric primary key)");
     admin->exec("create sequence quira_ven.sq_nova_tabela");
     admin->exec("create schema pkg_novo");
-    admin->exec("create function pkg_novo.dobro(n numeric) returns numeric language sql as 'select n * 2'");
+    admin->exec(
+        "create function pkg_novo.dobro(n numeric) returns numeric language sql as 'select n * 2'");
 
     auto conn = database_->connect("expedicao");
-    conn->exec("insert into quira_ven.nova_tabela (id) values (nextval('quira_ven.sq_nova_tabela'))");
+    conn->exec(
+        "insert into quira_ven.nova_tabela (id) values (nextval('quira_ven.sq_nova_tabela'))");
     EXPECT_EQ(conn->scalar("select pkg_novo.dobro(id) from quira_ven.nova_tabela").toInt(), 2);
 }
 

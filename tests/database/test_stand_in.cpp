@@ -87,7 +87,7 @@ TEST_F(StandIn, RowsOfEndedConnectionsGoAtTheNextClear) {
     gone->exec("insert into quira.clausula_in (chave, numero) values (9, 1)");
     gone.reset();
     for (int i = 0; i < 100 && admin->scalar("select count(*) from pg_stat_activity where pid = :p",
-                                              {{"p", pid}})
+                                             {{"p", pid}})
                                        .toInt() > 0;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -166,9 +166,9 @@ TEST_F(StandIn, ErrorMessagesAreTranslatedForTheOperator) {
             EXPECT_EQ(translated, QString::fromUtf8(c.expected ? c.expected : raw.c_str()));
         }
     }
-    EXPECT_EQ(conn->scalar("select pkg_erro.mensagem_erro('ORA-20001: Pedido bloqueado.')")
-                  .toString(),
-              "Pedido bloqueado.");
+    EXPECT_EQ(
+        conn->scalar("select pkg_erro.mensagem_erro('ORA-20001: Pedido bloqueado.')").toString(),
+        "Pedido bloqueado.");
 }
 
 TEST_F(StandIn, LayoutUseIsStampedWithLocalServerTime) {
@@ -205,8 +205,9 @@ TEST_F(StandIn, PendingAccountingInconsistenciesBelongToTheConnection) {
     b->exec("select pkg_inconsistencia_contabil.zera_inconsistencia()");
     b->exec("select pkg_inconsistencia_contabil.grava_inconsistencia()");
     EXPECT_EQ(count(*a, recorded), 2);
-    EXPECT_EQ(count(*a, "select count(*) from quira_fis.inconsistencia_contabilizacao "
-                        "where chave like 'A%'"),
+    EXPECT_EQ(count(*a,
+                    "select count(*) from quira_fis.inconsistencia_contabilizacao "
+                    "where chave like 'A%'"),
               2);
 }
 

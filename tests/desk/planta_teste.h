@@ -77,9 +77,7 @@ public:
             conn_.exec(
                 "insert into quira_ven.item_pedido_lote (id_item_pedido_lote,"
                 " sequencial_item_pedido, numero_caixa, peso) values (:id, :item, :caixa, 20)",
-                {{"id", ++ultimaCaixa_},
-                 {"item", seq},
-                 {"caixa", QString::number(ultimaCaixa_)}});
+                {{"id", ++ultimaCaixa_}, {"item", seq}, {"caixa", QString::number(ultimaCaixa_)}});
         }
         return seq;
     }

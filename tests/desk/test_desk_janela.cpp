@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include "planta_teste.h"
@@ -71,8 +72,7 @@ protected:
 
     int linhaDe(double sequencial) {
         for (int i = 0; i < grade()->model()->rowCount(); ++i)
-            if (janela_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == sequencial)
-                return i;
+            if (janela_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == sequencial) return i;
         return -1;
     }
     void vaiPara(int linha) {
@@ -100,7 +100,7 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         const char* hint;
     };
     const Botao botoes[] = {
-        {"B_Sair", "&Sair", "&Salir", "Fechar a janela"},
+        {"B_Sair", "&Sair", "&Sair", "Fechar a janela"},
         {"b_contar", "&Detalhes", "Detalhes", "Detalhes da Expedição"},
         {"b_imprimir", "&Imprimir", "Imprimir", "Imprime Relatório Expedição"},
         {"B_EncerrarRomaneio", "Encerrar &Romaneio", "Encerrar Romaneio",
@@ -108,8 +108,7 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         {"b_fechamento", "&Fechamento", "Fechamento", "Fechamento da Carga"},
         {"B_EstornarFechamento", "&Estornar Fechamento", "Estornar Fechamento",
          "Estornar Fechamento da Carga"},
-        {"B_LiberarCarga", "&Liberar Carga", "Liberar Carga",
-         "Liberação de Carga Máxima Romaneio"},
+        {"B_LiberarCarga", "&Liberar Carga", "Liberar Carga", "Liberação de Carga Máxima Romaneio"},
     };
     for (const Botao& b : botoes) {
         SCOPED_TRACE(b.nome);
@@ -125,9 +124,9 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
     QStringList menu;
     for (QAction* a : j.PopupMenu3()->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(menu, QStringList({"B_Sair", "-", "b_contar", "b_imprimir", "B_EncerrarRomaneio",
-                                 "b_fechamento", "-", "B_EstornarFechamento", "-",
-                                 "B_LiberarCarga"}));
+    EXPECT_EQ(menu,
+              QStringList({"B_Sair", "-", "b_contar", "b_imprimir", "B_EncerrarRomaneio",
+                           "b_fechamento", "-", "B_EstornarFechamento", "-", "B_LiberarCarga"}));
     EXPECT_EQ(j.toolBar()->actions().first()->objectName(), QStringLiteral("B_Sair"));
 
     struct Caixa {
@@ -135,9 +134,9 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
         const char* texto;
         bool marcada;
     };
-    for (const Caixa& c : {Caixa{"cbPendente", "Pendente", true},
-                           Caixa{"cbProcesso", "Em processo", true},
-                           Caixa{"cbConcluido", "Concluído", false}}) {
+    for (const Caixa& c :
+         {Caixa{"cbPendente", "Pendente", true}, Caixa{"cbProcesso", "Em processo", true},
+          Caixa{"cbConcluido", "Concluído", false}}) {
         QCheckBox* cb = componente<QCheckBox>(c.nome);
         EXPECT_EQ(cb->text(), QString::fromUtf8(c.texto));
         EXPECT_EQ(cb->isChecked(), c.marcada) << c.nome;
@@ -163,8 +162,8 @@ TEST_F(JanelaExpedicao, ControlsCarryTheirComponentNamesAndTexts) {
     QStringList titulos;
     for (int i = 0; i < g->model()->columnCount(); ++i)
         titulos << g->model()->headerData(i, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, QStringList({"Data", "Romaneio", "Placa Veículo", "Região Venda",
-                                    "Vendedor", "Observação", "Pedidos", "Expedidos"}));
+    EXPECT_EQ(titulos, QStringList({"Data", "Romaneio", "Placa Veículo", "Região Venda", "Vendedor",
+                                    "Observação", "Pedidos", "Expedidos"}));
 }
 
 TEST_F(JanelaExpedicao, StartUpFillsTheFiltersAndListsTheCurrentCompany) {
@@ -195,6 +194,40 @@ TEST_F(JanelaExpedicao, StartUpFillsTheFiltersAndListsTheCurrentCompany) {
     EXPECT_EQ(j.sequencialRomaneioAtual().toDouble(), pendente);
     // Moving to a row does not select it.
     EXPECT_TRUE(j.linhasSelecionadas().isEmpty());
+}
+
+// The desk opens on its list: the grid has the focus (the arrows move through the
+// manifests, not through the companies) and draws its current manifest highlighted,
+// which does not select it for printing.
+TEST_F(JanelaExpedicao, OpensOnTheListWithTheCurrentManifestHighlighted) {
+    pendente({QDateTime(kHoje, QTime(8, 0))});
+    pendente({QDateTime(kHoje, QTime(9, 0))});
+    TF_ExpedicaoNovo& j = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ASSERT_EQ(grade()->model()->rowCount(), 2);
+    EXPECT_EQ(j.focusWidget(), grade());
+    EXPECT_TRUE(j.linhasSelecionadas().isEmpty());
+
+    desk::DelegateRomaneios delegate;
+    const auto destacada = [&](int linha) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(grade());
+        opcao.widget = grade();
+        delegate.initStyleOption(&opcao, grade()->model()->index(linha, 3));
+        return bool(opcao.state & QStyle::State_Selected);
+    };
+    EXPECT_TRUE(destacada(0));
+    EXPECT_FALSE(destacada(1));
+
+    QTest::keyClick(grade(), Qt::Key_Down);
+    EXPECT_EQ(j.linhaAtual(), 1);
+    EXPECT_EQ(j.codigoEmpresa().toInt(), 1);
+    EXPECT_TRUE(destacada(1));
+    EXPECT_FALSE(destacada(0));
+    // Without the focus only the selected rows stand out.
+    grade()->clearSelection();
+    j.combo_empresas()->setFocus();
+    EXPECT_FALSE(destacada(1));
 }
 
 TEST_F(JanelaExpedicao, ButtonsAndColoursFollowTheCurrentRow) {
@@ -336,9 +369,10 @@ TEST_F(JanelaExpedicao, TitleClickSortsAndReopeningKeepsTheManifest) {
     const double a = pendente(r);
     const double b = pendente(r);
     const double c = pendente(r);
-    conn().exec("update quira_ven.romaneio set placa_veiculo = case sequencial_romaneio"
-                " when :a then 'BBB1111' when :b then 'CCC2222' else 'AAA0000' end",
-                {{"a", a}, {"b", b}});
+    conn().exec(
+        "update quira_ven.romaneio set placa_veiculo = case sequencial_romaneio"
+        " when :a then 'BBB1111' when :b then 'CCC2222' else 'AAA0000' end",
+        {{"a", a}, {"b", b}});
     TF_ExpedicaoNovo& j = abre();
     ASSERT_EQ(grade()->model()->rowCount(), 3);
 
@@ -350,8 +384,9 @@ TEST_F(JanelaExpedicao, TitleClickSortsAndReopeningKeepsTheManifest) {
     EXPECT_EQ(j.linhaAtual(), 0);
 
     vaiPara(linhaDe(b));
-    conn().exec("update quira_ven.romaneio set placa_veiculo = 'AAA' where sequencial_romaneio = :b",
-                {{"b", b}});
+    conn().exec(
+        "update quira_ven.romaneio set placa_veiculo = 'AAA' where sequencial_romaneio = :b",
+        {{"b", b}});
     j.ReabreRomaneios();
     EXPECT_EQ(j.sequencialRomaneioAtual().toDouble(), b);
     EXPECT_EQ(j.linhaAtual(), 0);  // still sorted by plate

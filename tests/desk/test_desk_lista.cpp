@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/consultas_mesa.h"
 #include "desk/mesa_expedicao.h"
 #include "planta_teste.h"
@@ -101,45 +101,195 @@ TEST_F(ListaRomaneios, StatusModel) {
     const Pedido comCaixas{"A", {{0, 3}, {1, 1}}};
 
     std::vector<CasoStatus> casos = {
-        {"one of two orders complete", {completo, semCaixas}, em(kDentro), "R", true, true, true,
-         true, 2, 1, "PROCESSO"},
-        {"boxes registered, no order complete", {comCaixas, semCaixas}, em(kDentro), "R", true, true,
-         true, true, 2, 0, "PROCESSO"},
-        {"no boxes", {semCaixas, semCaixas}, em(kDentro), "R", true, true, true, true, 2, 0,
+        {"one of two orders complete",
+         {completo, semCaixas},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         2,
+         1,
+         "PROCESSO"},
+        {"boxes registered, no order complete",
+         {comCaixas, semCaixas},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         2,
+         0,
+         "PROCESSO"},
+        {"no boxes",
+         {semCaixas, semCaixas},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         2,
+         0,
          "PENDENTE"},
-        {"every order complete", {completo, completo}, em(kDentro), "R", true, true, true, true, 2,
-         2, "CONCLUIDO"},
+        {"every order complete",
+         {completo, completo},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         2,
+         2,
+         "CONCLUIDO"},
         {"no orders at all", {}, em(kDentro), "R", true, true, true, true, 0, 0, "CONCLUIDO"},
-        {"every order invoiced", {{"F", {{0, 0}}, nullptr, 1}}, em(kDentro), "R", true, true, true,
-         true, 1, 0, "CONCLUIDO"},
-        {"cancelled order not counted", {completo, {"C", {{0, 0}}}}, em(kDentro), "R", true, true,
-         true, true, 1, 1, "CONCLUIDO"},
-        {"only Concluido checked: in process left out", {completo, semCaixas}, em(kDentro), "R",
-         false, false, true, false},
-        {"only Concluido checked: concluded listed", {completo}, em(kDentro), "R", false, false,
-         true, true, 1, 1, "CONCLUIDO"},
-        {"only Pendente checked: pending listed", {semCaixas}, em(kDentro), "R", true, false, false,
-         true, 1, 0, "PENDENTE"},
-        {"sealed, invoicing by manifest", {semCaixas}, lacrado("L-123"), "R", true, true, true,
+        {"every order invoiced",
+         {{"F", {{0, 0}}, nullptr, 1}},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         1,
+         0,
+         "CONCLUIDO"},
+        {"cancelled order not counted",
+         {completo, {"C", {{0, 0}}}},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         1,
+         1,
+         "CONCLUIDO"},
+        {"only Concluido checked: in process left out",
+         {completo, semCaixas},
+         em(kDentro),
+         "R",
+         false,
+         false,
+         true,
          false},
-        {"sealed, invoicing by order", {semCaixas}, lacrado("L-123"), "P", true, true, true, true,
-         1, 0, "PENDENTE"},
-        {"empty seal is no seal", {semCaixas}, lacrado(""), "R", true, true, true, true, 1, 0,
+        {"only Concluido checked: concluded listed",
+         {completo},
+         em(kDentro),
+         "R",
+         false,
+         false,
+         true,
+         true,
+         1,
+         1,
+         "CONCLUIDO"},
+        {"only Pendente checked: pending listed",
+         {semCaixas},
+         em(kDentro),
+         "R",
+         true,
+         false,
+         false,
+         true,
+         1,
+         0,
          "PENDENTE"},
-        {"order awaiting approval", {semCaixas, {"E", {{0, 0}}}}, em(kDentro), "R", true, true,
-         true, false},
-        {"customer not registered", {{"A", {{0, 0}}, "N"}}, em(kDentro), "R", true, true, true,
+        {"sealed, invoicing by manifest",
+         {semCaixas},
+         lacrado("L-123"),
+         "R",
+         true,
+         true,
+         true,
          false},
-        {"customer blocked, order cancelled", {{"C", {}, "B"}, semCaixas}, em(kDentro), "R", true,
-         true, true, false},
-        {"end day at 23:59:59", {semCaixas}, em(QDateTime(kFim, QTime(23, 59, 59))), "R", true,
-         true, true, true, 1, 0, "PENDENTE"},
-        {"start day at midnight", {semCaixas}, em(QDateTime(kInicio, QTime(0, 0))), "R", true, true,
-         true, true, 1, 0, "PENDENTE"},
-        {"midnight after the end day", {semCaixas}, em(QDateTime(kFim.addDays(1), QTime(0, 0))),
-         "R", true, true, true, false},
-        {"day before the start", {semCaixas}, em(QDateTime(kInicio.addDays(-1), QTime(23, 59))),
-         "R", true, true, true, false},
+        {"sealed, invoicing by order",
+         {semCaixas},
+         lacrado("L-123"),
+         "P",
+         true,
+         true,
+         true,
+         true,
+         1,
+         0,
+         "PENDENTE"},
+        {"empty seal is no seal",
+         {semCaixas},
+         lacrado(""),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         1,
+         0,
+         "PENDENTE"},
+        {"order awaiting approval",
+         {semCaixas, {"E", {{0, 0}}}},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         false},
+        {"customer not registered",
+         {{"A", {{0, 0}}, "N"}},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         false},
+        {"customer blocked, order cancelled",
+         {{"C", {}, "B"}, semCaixas},
+         em(kDentro),
+         "R",
+         true,
+         true,
+         true,
+         false},
+        {"end day at 23:59:59",
+         {semCaixas},
+         em(QDateTime(kFim, QTime(23, 59, 59))),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         1,
+         0,
+         "PENDENTE"},
+        {"start day at midnight",
+         {semCaixas},
+         em(QDateTime(kInicio, QTime(0, 0))),
+         "R",
+         true,
+         true,
+         true,
+         true,
+         1,
+         0,
+         "PENDENTE"},
+        {"midnight after the end day",
+         {semCaixas},
+         em(QDateTime(kFim.addDays(1), QTime(0, 0))),
+         "R",
+         true,
+         true,
+         true,
+         false},
+        {"day before the start",
+         {semCaixas},
+         em(QDateTime(kInicio.addDays(-1), QTime(23, 59))),
+         "R",
+         true,
+         true,
+         true,
+         false},
     };
     PlantaTeste::Romaneio cancelado{kDentro};
     cancelado.situacao = "C";
@@ -149,8 +299,8 @@ TEST_F(ListaRomaneios, StatusModel) {
     casos.push_back({"other company", {semCaixas}, outraEmpresa, "R", true, true, true, false});
     PlantaTeste::Romaneio loja{kDentro};
     loja.local = "M";
-    casos.push_back({"shipped at the store", {semCaixas}, loja, "R", true, true, true, true, 1, 0,
-                     "PENDENTE"});
+    casos.push_back(
+        {"shipped at the store", {semCaixas}, loja, "R", true, true, true, true, 1, 0, "PENDENTE"});
     PlantaTeste::Romaneio outroLocal{kDentro};
     outroLocal.local = "X";
     casos.push_back({"not shipped here", {semCaixas}, outroLocal, "R", true, true, true, false});
@@ -185,7 +335,8 @@ TEST_F(ListaRomaneios, RowsCarryTheNamesAndCountsTheScreensRead) {
     conn_->exec(
         "insert into quira_fin.representante (codigo_representante, nome, nome_fantasia)"
         " values (1, 'PRIMEIRO', 'PRIMO'), (2, 'SEGUNDO', 'SEGUNDÃO')");
-    conn_->exec("insert into quira_rh.funcionario (codigo_funcionario, nome) values (7, 'MOTORISTA')");
+    conn_->exec(
+        "insert into quira_rh.funcionario (codigo_funcionario, nome) values (7, 'MOTORISTA')");
     conn_->exec("insert into quira_ven.setor_entrega values (3, 'D3', 'DOCA 3')");
     const double romaneio = planta_->romaneio({kDentro});
     conn_->exec(
@@ -199,10 +350,12 @@ TEST_F(ListaRomaneios, RowsCarryTheNamesAndCountsTheScreensRead) {
     planta_->item(segundo, 1, 0);
     const double terceiro = planta_->pedido(romaneio, "C");
     planta_->item(terceiro, 0, 4);
-    conn_->exec("update quira_ven.pedido set codigo_representante = :rep where sequencial_pedido = :p",
-                {{"rep", 2}, {"p", segundo}});
-    conn_->exec("update quira_ven.pedido set codigo_representante = :rep where sequencial_pedido = :p",
-                {{"rep", 1}, {"p", terceiro}});
+    conn_->exec(
+        "update quira_ven.pedido set codigo_representante = :rep where sequencial_pedido = :p",
+        {{"rep", 2}, {"p", segundo}});
+    conn_->exec(
+        "update quira_ven.pedido set codigo_representante = :rep where sequencial_pedido = :p",
+        {{"rep", 1}, {"p", terceiro}});
 
     desk::MesaExpedicao mesa(*conn_, interaction_, ambiente());
     ASSERT_EQ(mesa.atualizaRomaneio(filtro()), FalhaFiltro::Nenhuma);
@@ -370,8 +523,8 @@ TEST_F(ListaRomaneios, MovingToARowReadsTheEndingAndTheLoadRelease) {
         const int linha = linhaDe(mesa, c.romaneio);
         EXPECT_EQ(mesa.campo(linha, "POSSUI_LIBERACAO_CARGA").toInt(), c.possuiLiberacao);
         const desk::EstadoBotoes e = mesa.moveParaLinha(linha);
-        EXPECT_EQ(e.captionEncerrar, QString::fromUtf8(c.encerrado ? desk::kCaptionDesfazer
-                                                                   : desk::kCaptionEncerrar));
+        EXPECT_EQ(e.captionEncerrar,
+                  QString::fromUtf8(c.encerrado ? desk::kCaptionDesfazer : desk::kCaptionEncerrar));
         EXPECT_EQ(e.liberarCarga, std::optional<bool>(c.liberar));
     }
     EXPECT_FALSE(mesa.moveParaLinha(-1).encerrar);
@@ -417,8 +570,9 @@ TEST_F(ListaRomaneios, StartUpReadsTheStationAndCompanySettings) {
 
 TEST_F(ListaRomaneios, CompaniesTheUserMayNotSeeAreNotOffered) {
     // expedicao: the demo's operator account, trusted on the test cluster's socket.
-    conn_->exec("insert into quira.usuario_empresa (usuario, codigo_empresa) values"
-                " ('EXPEDICAO', 2)");
+    conn_->exec(
+        "insert into quira.usuario_empresa (usuario, codigo_empresa) values"
+        " ('EXPEDICAO', 2)");
     auto operador = database_->connect("expedicao");
     desk::MesaExpedicao mesa(*operador, interaction_, ambiente());
     const db::Result& empresas = mesa.Q_Empresa.open(*operador);

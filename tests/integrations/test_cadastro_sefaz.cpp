@@ -42,7 +42,7 @@ TEST(CadastroSefaz, GetValueTagTakesTheFirstOpeningAndFirstClosingTag) {
         {"cStat", "<ns2:cStat>111</ns2:cStat>", "111"},
         {"cSit", "<cSit xml:lang=\"pt\">1</cSit >", "1"},
         {"cStat", "<cStatus>9</cStatus><cStat/><cStat>112</cStat>", ""},  // empty element first
-        {"xMun", "<xMun>CUIAB", ""},  // answer cut short
+        {"xMun", "<xMun>CUIAB", ""},                                      // answer cut short
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetValueTag(QString::fromUtf8(c.tag), QString::fromUtf8(c.xml)),
@@ -202,9 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "</ns2:infCad></ns2:infCons></ns2:retConsCad>"),
                    "", Habilitado, "8"},
         // The gateway's failure word inside a registry answer is just text.
-        ResultCase{"FailureWordInAName",
-                   resposta("111", bloco("9", "0", QStringLiteral("<xNome>EXCEPTION CARNES</xNome>"))),
-                   "", NaoHabilitado, "9"},
+        ResultCase{
+            "FailureWordInAName",
+            resposta("111", bloco("9", "0", QStringLiteral("<xNome>EXCEPTION CARNES</xNome>"))), "",
+            NaoHabilitado, "9"},
         ResultCase{"OtherRegistryStatus", resposta("259"), "", Inconclusivo, ""},
         ResultCase{"GatewayException",
                    QStringLiteral("java.lang.EXCEPTION: <cStat>999</cStat> timeout"), "",
@@ -217,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Statuses about the taxpayer keep the registry's word; those saying the service did
 // not look at the taxpayer leave the customer not checked.
 TEST(CadastroSefaz, StatusesWithoutAnAnswerAboutTheTaxpayerAreNotChecked) {
-    for (const char* status : {"108", "109", "215", "243", "252", "257", "258", "265", "280",
-                               "286", "404", "410", "587", "656", "999"})
+    for (const char* status : {"108", "109", "215", "243", "252", "257", "258", "265", "280", "286",
+                               "404", "410", "587", "656", "999"})
         EXPECT_EQ(AvaliaResposta(resposta(status), {}).resultado, NaoConsultado) << status;
     for (const char* status : {"259", "264", "261"})
         EXPECT_EQ(AvaliaResposta(resposta(status), {}).resultado, Inconclusivo) << status;

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/interaction.h"
 #include "database/connection.h"
-#include "database/interaction.h"
 #include "https_test_server.h"
 #include "integrations/consulta_cliente_sefaz.h"
 #include "integrations/http_client.h"
@@ -205,8 +205,7 @@ TEST_F(ConsultaSefaz, EachRegistryAnswerGivesItsLineSituationAndRecords) {
         // 259: not a taxpayer in the state.
         {"66666666000166", "NAO CONTRIBUINTE", "", isento, CorLinha::Verde, "H", false},
         // Same CNPJ as customer 3 (cached answer), its own registration is the enabled one.
-        {"33333333000133", "OUTRA INSCRICAO", "130000033", habilitado, CorLinha::Verde, "H",
-         false},
+        {"33333333000133", "OUTRA INSCRICAO", "130000033", habilitado, CorLinha::Verde, "H", false},
         // Namespace prefixes and attributes.
         {"77777777000177", "COM NAMESPACE", "", habilitado, CorLinha::Verde, "H", false},
         // 111 whose block is cut short: no readable situation.
@@ -236,9 +235,9 @@ TEST_F(ConsultaSefaz, EachRegistryAnswerGivesItsLineSituationAndRecords) {
     int semConsulta = 0;
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(tabela[i].fantasia);
-        EXPECT_EQ(linhas[3 + i].texto,
-                  prefixo(1001 + i, i + 1, QString::fromUtf8(tabela[i].fantasia)) +
-                      tabela[i].sufixo);
+        EXPECT_EQ(
+            linhas[3 + i].texto,
+            prefixo(1001 + i, i + 1, QString::fromUtf8(tabela[i].fantasia)) + tabela[i].sufixo);
         EXPECT_EQ(linhas[3 + i].cor, tabela[i].cor);
         EXPECT_EQ(situacao(1001 + i), tabela[i].situacao);
         semConsulta += tabela[i].semConsulta;
@@ -260,8 +259,9 @@ TEST_F(ConsultaSefaz, EachRegistryAnswerGivesItsLineSituationAndRecords) {
         EXPECT_EQ(ocorrencias.value(r, "usuario").toString(), "postgres");
         EXPECT_TRUE(ocorrencias.value(r, "datada").toBool());
         EXPECT_FALSE(ocorrencias.value(r, "arquivo").toString().contains(kSenhaGateway));
-        EXPECT_EQ(ocorrencias.value(r, "historico").toString(),
-                  tabela[r].semConsulta ? kSemConexao : QStringLiteral("Consulta Automática Sefaz"));
+        EXPECT_EQ(
+            ocorrencias.value(r, "historico").toString(),
+            tabela[r].semConsulta ? kSemConexao : QStringLiteral("Consulta Automática Sefaz"));
     }
     EXPECT_EQ(ocorrencias.value(0, "arquivo").toString(),
               QString::fromUtf8(fixture("11111111000111")));

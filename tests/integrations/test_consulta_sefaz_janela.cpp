@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/error_guard.h"
 #include "database/connection.h"
-#include "database/error_guard.h"
 #include "https_test_server.h"
 #include "integrations/cadastro_sefaz.h"
 #include "integrations/http_client.h"
@@ -177,9 +177,8 @@ TEST_F(JanelaConsultaSefaz, EscOrClosingStopsACheckWaitingOnTheGateway) {
     } casos[] = {
         {"Esc",
          [&] {
-             QCoreApplication::postEvent(janela_.get(), new QKeyEvent(QEvent::KeyPress,
-                                                                      Qt::Key_Escape,
-                                                                      Qt::NoModifier));
+             QCoreApplication::postEvent(
+                 janela_.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
          }},
         {"close button", [&] { janela_->close(); }},
     };

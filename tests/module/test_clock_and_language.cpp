@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "module/clock_check.h"
 #include "module/language_dispatcher.h"
 
@@ -36,7 +38,8 @@ TEST(LanguageDispatcher, HostValueChoosesTheLanguage) {
         const char* text;
         int language;
     };
-    const Case cases[] = {{"2", 2}, {"3", 3}, {"1", 1}, {"", 1}, {"abc", 1}, {"0", 1}, {"4", 1}, {" 2 ", 2}};
+    const Case cases[] = {{"2", 2},   {"3", 3}, {"1", 1}, {"", 1},
+                          {"abc", 1}, {"0", 1}, {"4", 1}, {" 2 ", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LanguageDispatcher d;
@@ -47,6 +50,31 @@ TEST(LanguageDispatcher, HostValueChoosesTheLanguage) {
     LanguageDispatcher d;
     d.setActiveLanguage(2);
     EXPECT_EQ(d.activeLanguageName(), "Spanish");
+}
+
+// Qt's own texts (here the line edits' context menu) follow the host's language, and
+// the translation leaves the application with the dispatcher.
+TEST(LanguageDispatcher, QtTextsFollowTheLanguage) {
+    int argc = 1;
+    char name[] = "test_module_core";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const auto paste = [] { return QCoreApplication::translate("QLineEdit", "&Paste"); };
+    {
+        LanguageDispatcher d;
+        EXPECT_EQ(paste(), "C&olar") << "Portuguese from the start";
+        struct Case {
+            int language;
+            const char* text;
+        };
+        const Case cases[] = {{2, "&Pegar"}, {3, "&Paste"}, {1, "C&olar"}, {9, "C&olar"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.language);
+            d.setActiveLanguage(c.language);
+            EXPECT_EQ(paste(), QString::fromUtf8(c.text));
+        }
+    }
+    EXPECT_EQ(paste(), "&Paste");
 }
 
 }  // namespace

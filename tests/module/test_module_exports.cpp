@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "module_exports.h"
 #include "support/test_database.h"
 
 #ifndef EXPEDICAO_MODULE_PATH
@@ -35,27 +36,37 @@ TEST(ModuleExports, OnlyTheThreeEntryPointsAreVisible) {
               (std::set<std::string>{"DBSync", "Ex_F_ExpedicaoNovo", "LibExit"}));
 }
 
-TEST(ModuleExports, HostLoadsSynchronisesOpensAndReleases) {
+TEST(ModuleExports, CallsInTheHostsOrderWorkAndCallsOutOfOrderFail) {
     TestDatabase database;
     PGconn* conn = PQconnectdb(database.conninfo().c_str());
     ASSERT_EQ(PQstatus(conn), CONNECTION_OK);
-    PQclear(PQexec(conn, "insert into quira.quira_session (name, n_value, c_value) "
-                         "values ('*BDE*LANGUAGE', 1, '3')"));
+    PQclear(PQexec(conn,
+                   "insert into quira.quira_session (name, n_value, c_value) "
+                   "values ('*BDE*LANGUAGE', 1, '3')"));
 
     void* module = dlopen(EXPEDICAO_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    auto dbSync = reinterpret_cast<int (*)(void*, void*, void*)>(dlsym(module, "DBSync"));
-    auto openDesk = reinterpret_cast<int (*)(void*, unsigned char)>(dlsym(module, "Ex_F_ExpedicaoNovo"));
-    auto libExit = reinterpret_cast<int (*)()>(dlsym(module, "LibExit"));
+    auto dbSync = reinterpret_cast<DBSyncFunction>(dlsym(module, "DBSync"));
+    auto openDesk =
+        reinterpret_cast<Ex_F_ExpedicaoNovoFunction>(dlsym(module, "Ex_F_ExpedicaoNovo"));
+    auto libExit = reinterpret_cast<LibExitFunction>(dlsym(module, "LibExit"));
     ASSERT_TRUE(dbSync && openDesk && libExit);
 
+    EXPECT_NE(openDesk(nullptr, 0), 0) << "no desk before the session is handed over";
+    EXPECT_NE(dbSync(nullptr, nullptr, nullptr), 0) << "no session to adopt";
     EXPECT_EQ(dbSync(nullptr, conn, nullptr), 0);
-    PGresult* left = PQexec(conn, "select count(*) from quira.quira_session where name like '*BDE*%'");
+    PGresult* left =
+        PQexec(conn, "select count(*) from quira.quira_session where name like '*BDE*%'");
     EXPECT_STREQ(PQgetvalue(left, 0, 0), "0");
     PQclear(left);
-    EXPECT_EQ(dbSync(nullptr, conn, nullptr), 0);
     EXPECT_EQ(openDesk(nullptr, 0), 0);  // modeless: returns at once
-    EXPECT_EQ(libExit(), 0);
+    EXPECT_EQ(dbSync(nullptr, conn, nullptr), 0) << "again, with the desk open";
+    EXPECT_EQ(openDesk(nullptr, 0), 0);
+    EXPECT_EQ(libExit(), 0) << "with the desk open";
+    // Released: every entry point fails.
+    EXPECT_NE(dbSync(nullptr, conn, nullptr), 0);
+    EXPECT_NE(openDesk(nullptr, 0), 0);
+    EXPECT_NE(libExit(), 0);
     EXPECT_EQ(dlclose(module), 0);
     // The host's session is still its own and usable.
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK);

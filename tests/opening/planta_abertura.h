@@ -18,8 +18,9 @@ public:
         conn_.exec(
             "insert into quira_fis.empresa (codigo_empresa, razao_social) values"
             " (1, 'FRIGORIFICO TESTE LTDA')");
-        conn_.exec("update quira.config_quira set estoque_on_line = 1, solicita_senha_expedicao = 1,"
-                   " versao_controle_estoque = 1");
+        conn_.exec(
+            "update quira.config_quira set estoque_on_line = 1, solicita_senha_expedicao = 1,"
+            " versao_controle_estoque = 1");
         conn_.exec(
             "insert into quira_pcp.parametros (codigo_empresa, expedicao, estorno_expedicao,"
             " tp_mov_expedicao_ajuste_saida, tp_mov_expedicao_ajuste_entda)"
@@ -30,7 +31,8 @@ public:
             " values (1, 1, 1, 100, 100)");
         conn_.exec(
             "insert into quira_ven.categoria_pedido (sequencial_categoria_pedido, descricao,"
-            " obriga_conferencia_pesagem) values (1, 'SEM CONFERENCIA', 0), (2, 'COM CONFERENCIA', 1)");
+            " obriga_conferencia_pesagem) values (1, 'SEM CONFERENCIA', 0), (2, 'COM CONFERENCIA', "
+            "1)");
         conn_.exec(
             "insert into quira_fro.tipo_frota (codigo_tipo, descricao, peso_maximo_frota_balancao,"
             " peso_minimo_frota_balancao) values (1, 'TRUCK', 150, 150), (2, 'CARRETA', 0, 0)");
@@ -66,8 +68,12 @@ public:
             " data_criacao, placa, peso_bruto, tara, cancelado)"
             " values (:id, 1, 1, statement_timestamp()::timestamp - :m * interval '1 minute',"
             " :placa, :bruto, :tara, :canc)",
-            {{"id", id}, {"m", minutosAtras}, {"placa", placa}, {"bruto", bruto},
-             {"tara", tara}, {"canc", cancelado}});
+            {{"id", id},
+             {"m", minutosAtras},
+             {"placa", placa},
+             {"bruto", bruto},
+             {"tara", tara},
+             {"canc", cancelado}});
     }
 
     void item(double pesagem, double id, db::Value saida, db::Value entrada,
@@ -75,7 +81,10 @@ public:
         conn_.exec(
             "insert into quira_pec.pesagem_item (id_pesagem_item, id_pesagem, peso_saida,"
             " peso_entrada, justificativa) values (:id, :p, :s, :e, :j)",
-            {{"id", pesagem * 100 + id}, {"p", pesagem}, {"s", saida}, {"e", entrada},
+            {{"id", pesagem * 100 + id},
+             {"p", pesagem},
+             {"s", saida},
+             {"e", entrada},
              {"j", justificativa}});
     }
 
@@ -83,7 +92,7 @@ public:
     desk::DadosAbertura dados(double romaneio = kRomaneio) {
         desk::DadosAbertura d;
         const db::Result r = conn_.exec(
-            "select r.expedido, r.id_pesagem,"
+            "select r.expedido, r.id_pesagem, r.codigo_empresa,"
             "       (select count(*) from quira_ven.pedido p"
             "         where p.sequencial_romaneio = r.sequencial_romaneio) as consulta_sefaz,"
             "       pa.confirma_peso_expedicao_tendal, pa.solicita_placa_expedicao,"
@@ -97,6 +106,7 @@ public:
         d.SEQUENCIAL_ROMANEIO = romaneio;
         d.ID_PESAGEM = r.value(0, "id_pesagem");
         d.CONSULTA_SEFAZ = r.value(0, "consulta_sefaz");
+        d.CODIGO_EMPRESA = r.value(0, "codigo_empresa");
         d.codigoEmpresa = 1;
         d.versao_controle_estoque = static_cast<int>(r.value(0, "versao_controle_estoque").toInt());
         d.confirma_peso_expedicao_tendal = r.value(0, "confirma_peso_expedicao_tendal");
@@ -105,8 +115,9 @@ public:
     }
 
     db::Value pesagemDoRomaneio(double romaneio = kRomaneio) {
-        return conn_.scalar("select id_pesagem from quira_ven.romaneio where sequencial_romaneio = :r",
-                            {{"r", romaneio}});
+        return conn_.scalar(
+            "select id_pesagem from quira_ven.romaneio where sequencial_romaneio = :r",
+            {{"r", romaneio}});
     }
 
     long long linhasLog(double romaneio = kRomaneio) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 #include "database/session.h"
 #include "desk/abertura/abertura_romaneio.h"
+#include "estacao_roteirizada.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -37,9 +39,14 @@ protected:
         ambiente.nomeTerminal = [estacao] { return estacao; };
         ambiente.diretorioTrabalho = dir_.path();
         mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, ui_, ambiente);
-        mesa_->abreEstacao = [this](bool estorno) { estacoes_ << estorno; };
+        mesa_->criaEstacao = [this](const desk::DadosAbertura& romaneio, bool estorno) {
+            estacoes_ << estorno;
+            romaneiosDasEstacoes_ << romaneio.SEQUENCIAL_ROMANEIO.toDouble();
+            atuaisNaMesa_ << mesa_->sequencialRomaneioAtual().toDouble();
+            return estacaoRoteirizada({});
+        };
         mesa_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mesa_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mesa_.get()));
     }
     void TearDown() override {
         mesa_.reset();
@@ -101,6 +108,8 @@ protected:
     ScriptedInteraction ui_;
     std::unique_ptr<TF_ExpedicaoNovo> mesa_;
     QList<bool> estacoes_;
+    QList<double> romaneiosDasEstacoes_;  // the manifest each station was created for
+    QList<double> atuaisNaMesa_;          // the desk's current manifest meanwhile
 };
 
 TEST_F(AberturaPelaMesa, DuploCliqueNumRomaneioNaoLiberado) {
@@ -137,6 +146,7 @@ TEST_F(AberturaPelaMesa, AbreOCarregamentoDepoisDaSenhaEDaConsultaSefaz) {
                                    "F_ExpedicaoLogin"}));
     EXPECT_EQ(ui_.texts(), QStringList{QString::fromUtf8(msg::kPedidosSemConsulta)});
     EXPECT_EQ(estacoes_, QList<bool>{false});
+    EXPECT_EQ(romaneiosDasEstacoes_, QList<double>{5013});
     EXPECT_EQ(linhasLog(5013), 1);
     // The list was read again and still stands on the manifest.
     EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), 5013);
@@ -151,10 +161,31 @@ TEST_F(AberturaPelaMesa, LiberacaoSemConsultaExigeODireitoDeQuemDigitaASenha) {
     ui_.answers = {app::Interaction::Answer::Yes};
     opera([&] { mesa_->b_contar()->trigger(); }, QStringLiteral("OPERADOR"),
           QStringLiteral("Oper123"));
-    EXPECT_EQ(ui_.texts(), QStringList({QString::fromUtf8(msg::kPedidosSemConsulta),
-                                        QStringLiteral("Usuário sem permissão para Liberar Romaneio")}));
+    EXPECT_EQ(ui_.texts(),
+              QStringList({QString::fromUtf8(msg::kPedidosSemConsulta),
+                           QStringLiteral("Usuário sem permissão para Liberar Romaneio")}));
     EXPECT_TRUE(estacoes_.isEmpty());
     EXPECT_EQ(linhasLog(5013), 0);
+}
+
+// The operator clicks into "até" and then "&Detalhes" (tool bar buttons take no focus):
+// the chain's password dialog takes the focus from the date. The list is not refreshed
+// under the action, and the station opens on the manifest the chain validated.
+TEST_F(AberturaPelaMesa, FocoSaindoDoAteParaAAcaoAbreORomaneioValidado) {
+    conn().exec("update quira_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = 1");
+    conn().exec("delete from quira.cache_cadastro");
+    vaiPara(5004);
+    ASSERT_NE(mesa_->DBGrid1()->currentIndex().row(), 0) << "the refresh would not move it";
+    mesa_->AdrockDateTimeEdit2()->setFocus();
+    QTRY_VERIFY(mesa_->AdrockDateTimeEdit2()->hasFocus());
+    ui_.answers = {app::Interaction::Answer::Yes};
+    const QStringList vistas = opera([&] { mesa_->b_contar()->trigger(); },
+                                     QStringLiteral("SUPERVISOR"), QStringLiteral("Super123"));
+    ASSERT_EQ(vistas.value(0), QStringLiteral("F_ExpedicaoLogin"));
+    EXPECT_EQ(romaneiosDasEstacoes_, QList<double>{5004});
+    EXPECT_EQ(atuaisNaMesa_, QList<double>{5004});
+    EXPECT_EQ(linhasLog(5004), 1);
+    EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), 5004);
 }
 
 }  // namespace

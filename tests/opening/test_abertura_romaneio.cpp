@@ -6,11 +6,12 @@
 
 #include <stdexcept>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "desk/abertura/pesagem_placa.h"
 #include "desk/mesa_expedicao.h"
 #include "desk/regras_mesa.h"
+#include "estacao_roteirizada.h"
 #include "planta_abertura.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -35,12 +36,14 @@ public:
     bool cancelaPlaca = false;
     desk::SituacaoContribuintes situacao;
     bool liberaSemConsulta = true;
-    bool estacaoFalha = false;
+    bool estacaoFalha = false;         // the station ends with an error
+    bool criacaoEstacaoFalha = false;  // the station cannot even be created
 
     QStringList passos;
     QString placaProposta;             // plate the plate dialog was opened with
     bool dialogoEmTransacao = false;   // some dialog was up while a transaction was open
     long long logAoAbrirEstacao = -1;  // start rows when the station was shown
+    db::Value romaneioDaEstacao;       // the manifest the station was created for
     static inline int consultasVivas = 0;
 
     desk::OperacoesAbertura operacoes() {
@@ -70,12 +73,15 @@ public:
         o.consultaContribuintes = [this]() -> std::unique_ptr<desk::ConsultaContribuintes> {
             return std::make_unique<Consulta>(*this);
         };
-        o.abreEstacao = [this](bool estorno) {
-            mostra(estorno ? "estacao-estorno" : "estacao");
-            logAoAbrirEstacao = conn_
-                                    .scalar("select count(*) from quira_ven.romaneio_log")
-                                    .toInt();
-            if (estacaoFalha) throw std::runtime_error("falha na estação");
+        o.criaEstacao = [this](const desk::DadosAbertura& romaneio, bool estorno) {
+            if (criacaoEstacaoFalha) throw std::runtime_error("estação não criada");
+            romaneioDaEstacao = romaneio.SEQUENCIAL_ROMANEIO;
+            return estacaoRoteirizada([this, estorno] {
+                mostra(estorno ? "estacao-estorno" : "estacao");
+                logAoAbrirEstacao =
+                    conn_.scalar("select count(*) from quira_ven.romaneio_log").toInt();
+                if (estacaoFalha) throw std::runtime_error("falha na estação");
+            });
         };
         o.reabreRomaneios = [this] { passos << "reabre"; };
         return o;
@@ -86,7 +92,8 @@ private:
     public:
         explicit Consulta(OperadorRoteirizado& op) : op_(op) { ++consultasVivas; }
         ~Consulta() override { --consultasVivas; }
-        desk::SituacaoContribuintes gerenciaConsultaClienteSefaz(const db::Value& romaneio) override {
+        desk::SituacaoContribuintes gerenciaConsultaClienteSefaz(
+            const db::Value& romaneio) override {
             op_.mostra("sefaz");
             EXPECT_EQ(romaneio.toDouble(), PlantaAbertura::kRomaneio);
             return op_.situacao;
@@ -122,8 +129,8 @@ struct Caso {
         prepara;
     std::vector<Mensagem> mensagens;
     QStringList passos;
-    bool abriu = false;             // the station was shown and the start row written
-    double pesagemLigada = 0;       // the manifest's weighing afterwards, 0: none
+    bool abriu = false;        // the station was shown and the start row written
+    double pesagemLigada = 0;  // the manifest's weighing afterwards, 0: none
 };
 
 const QStringList kTodos = {"balanca", "senha", "placa", "sefaz", "estacao", "reabre"};
@@ -155,119 +162,182 @@ std::vector<Caso> casos() {
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_ven.romaneio set expedido = 0");
          },
-         {{Icon::Information, msg::kNaoLiberado}}, {}},
+         {{Icon::Information, msg::kNaoLiberado}},
+         {}},
         {"SemBalanca",
-         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) { op.temBalanca = false; },
-         {{Icon::Warning, kTextoBalanca}}, ate("balanca")},
+         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
+             op.temBalanca = false;
+         },
+         {{Icon::Warning, kTextoBalanca}},
+         ate("balanca")},
         {"SemParametrosDeProducao",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_pcp.parametros");
          },
-         {{Icon::Warning, msg::kSemParametrosProducao}}, ate("balanca")},
+         {{Icon::Warning, msg::kSemParametrosProducao}},
+         ate("balanca")},
         {"SemMovimentoDeSaida",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_pcp.parametros set expedicao = null");
          },
-         {{Icon::Warning, msg::kSemSaida}}, ate("balanca")},
+         {{Icon::Warning, msg::kSemSaida}},
+         ate("balanca")},
         {"SemMovimentoDeEstorno",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_pcp.parametros set estorno_expedicao = null");
          },
-         {{Icon::Warning, msg::kSemEstorno}}, ate("balanca")},
+         {{Icon::Warning, msg::kSemEstorno}},
+         ate("balanca")},
         {"SemAjusteDeQuebraComPesoNoTendal",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_pcp.parametros set tp_mov_expedicao_ajuste_entda = null");
          },
-         {{Icon::Information, msg::kSemQuebraPeso}}, ate("balanca")},
+         {{Icon::Information, msg::kSemQuebraPeso}},
+         ate("balanca")},
         {"SemAjusteDeQuebraSemPesoNoTendalAbre",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
-             exec(c, "update quira_pcp.parametros set tp_mov_expedicao_ajuste_saida = null,"
-                     " tp_mov_expedicao_ajuste_entda = null");
+             exec(c,
+                  "update quira_pcp.parametros set tp_mov_expedicao_ajuste_saida = null,"
+                  " tp_mov_expedicao_ajuste_entda = null");
              exec(c, "update quira_ven.parametros set confirma_peso_expedicao_tendal = 0");
          },
-         {}, kTodos, true, P::kPesagem},
+         {},
+         kTodos,
+         true,
+         P::kPesagem},
         {"EstoqueForaDeLinhaNaoExigeParametros",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira.config_quira set estoque_on_line = 0");
              exec(c, "delete from quira_pcp.parametros");
          },
-         {}, kTodos, true, P::kPesagem},
+         {},
+         kTodos,
+         true,
+         P::kPesagem},
         {"ControleDeEstoqueVersao2ExigeParametros",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
-             exec(c, "update quira.config_quira set estoque_on_line = 0, versao_controle_estoque = 2");
+             exec(c,
+                  "update quira.config_quira set estoque_on_line = 0, versao_controle_estoque = 2");
              exec(c, "delete from quira_pcp.parametros");
          },
-         {{Icon::Warning, msg::kSemParametrosProducao}}, ate("balanca")},
+         {{Icon::Warning, msg::kSemParametrosProducao}},
+         ate("balanca")},
         {"SenhaRecusada",
-         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) { op.senhaAceita = false; },
-         {{Icon::Information, msg::kSemSenha}}, ate("senha")},
+         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
+             op.senhaAceita = false;
+         },
+         {{Icon::Information, msg::kSemSenha}},
+         ate("senha")},
         {"SenhaNaoSolicitada",
          [](db::Connection& c, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
              exec(c, "update quira.config_quira set solicita_senha_expedicao = 0");
              op.senhaAceita = false;
          },
-         {}, sem(kTodos, "senha"), true, P::kPesagem},
+         {},
+         sem(kTodos, "senha"),
+         true,
+         P::kPesagem},
         {"PlacaSemPesagem",
          [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
              op.placaDigitada = QStringLiteral("QRZ 9Z99");
          },
-         {{Icon::Information, msg::kSemPesagem}}, ate("placa")},
+         {{Icon::Information, msg::kSemPesagem}},
+         ate("placa")},
         {"PlacaCancelada",
-         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) { op.cancelaPlaca = true; },
-         {{Icon::Information, msg::kSemPesagem}}, ate("placa")},
+         [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
+             op.cancelaPlaca = true;
+         },
+         {{Icon::Information, msg::kSemPesagem}},
+         ate("placa")},
         {"PesoDeEntradaFaltandoDeixaAPesagemLigada",
          [](db::Connection&, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              planta.item(P::kPesagem, 2, 1500, 0);
          },
-         {{Icon::Warning, msg::kSemPesoEntrada}}, ate("placa"), false, P::kPesagem},
+         {{Icon::Warning, msg::kSemPesoEntrada}},
+         ate("placa"),
+         false,
+         P::kPesagem},
         {"PesoDeEntradaNuloContaComoZero",
          [](db::Connection&, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              planta.item(P::kPesagem, 2, 1500, db::Value());
          },
-         {{Icon::Warning, msg::kSemPesoEntrada}}, ate("placa"), false, P::kPesagem},
+         {{Icon::Warning, msg::kSemPesoEntrada}},
+         ate("placa"),
+         false,
+         P::kPesagem},
         {"DivergenciaSemJustificativaNumItemAntigo",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_pec.pesagem_item");
              planta.item(P::kPesagem, 1, 12000, 11800, QStringLiteral("   "));
              planta.item(P::kPesagem, 2, 12000, 11990);
          },
-         {{Icon::Warning, msg::kDivergencia}}, ate("placa"), false, P::kPesagem},
+         {{Icon::Warning, msg::kDivergencia}},
+         ate("placa"),
+         false,
+         P::kPesagem},
         {"DivergenciaJustificadaAbre",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_pec.pesagem_item");
              planta.item(P::kPesagem, 1, 12000, 12400, QStringLiteral("Pneu trocado"));
          },
-         {}, kTodos, true, P::kPesagem},
+         {},
+         kTodos,
+         true,
+         P::kPesagem},
         {"LimiteDaFrotaPrevaleceSobreODaEmpresa",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_pec.pesagem_item");
              planta.item(P::kPesagem, 1, 12000, 11880);  // 120 over: company 100, truck 150
          },
-         {}, kTodos, true, P::kPesagem},
+         {},
+         kTodos,
+         true,
+         P::kPesagem},
+        {"PlacaDaFrotaComparadaComoNaBusca",
+         [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
+             exec(c, "update quira_fro.equipamento set numero_placa = 'qra-1a23'");
+             exec(c, "update quira_pec.pesagem set placa = 'QRA 1A23'");
+             exec(c, "delete from quira_pec.pesagem_item");
+             planta.item(P::kPesagem, 1, 12000, 11880);  // within the truck's 150
+         },
+         {},
+         kTodos,
+         true,
+         P::kPesagem},
         {"FrotaSemLimiteUsaODaEmpresa",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_fro.equipamento set codigo_tipo = 2");
              exec(c, "delete from quira_pec.pesagem_item");
              planta.item(P::kPesagem, 1, 12000, 11880);
          },
-         {{Icon::Warning, msg::kDivergencia}}, ate("placa"), false, P::kPesagem},
+         {{Icon::Warning, msg::kDivergencia}},
+         ate("placa"),
+         false,
+         P::kPesagem},
         {"CaminhaoSemCadastroUsaOLimiteDaEmpresaAbaixo",
          [](db::Connection& c, P& planta, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_fro.equipamento");
              exec(c, "delete from quira_pec.pesagem_item");
              planta.item(P::kPesagem, 1, 12000, 12101);  // 101 under, limit 100
          },
-         {{Icon::Warning, msg::kDivergencia}}, ate("placa"), false, P::kPesagem},
+         {{Icon::Warning, msg::kDivergencia}},
+         ate("placa"),
+         false,
+         P::kPesagem},
         {"CategoriaSemConferenciaNaoPedePlaca",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_ven.pedido set sequencial_categoria_pedido = 1");
          },
-         {}, sem(kTodos, "placa"), true},
+         {},
+         sem(kTodos, "placa"),
+         true},
         {"PlacaNaoSolicitadaNosParametros",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "update quira_ven.parametros set solicita_placa_expedicao = 0");
          },
-         {}, sem(kTodos, "placa"), true},
+         {},
+         sem(kTodos, "placa"),
+         true},
         {"ClienteBloqueado",
          [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction&) {
              op.situacao.bloqueado = true;
@@ -275,13 +345,18 @@ std::vector<Caso> casos() {
          },
          {{Icon::Error, QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O Romaneio (1001) possui "
                                        "Cliente(s) Bloqueado(s). \r5001\r5002")}},
-         ate("sefaz"), false, P::kPesagem},
+         ate("sefaz"),
+         false,
+         P::kPesagem},
         {"PedidosNaoConsultadosRespondeNao",
          [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction& ui) {
              op.situacao.qtdeNaoConsultado = 2;
              ui.answers = {Answer::No};
          },
-         {{Icon::Confirmation, msg::kPedidosSemConsulta}}, ate("sefaz"), false, P::kPesagem},
+         {{Icon::Confirmation, msg::kPedidosSemConsulta}},
+         ate("sefaz"),
+         false,
+         P::kPesagem},
         {"PedidosNaoConsultadosSimSemPermissao",
          [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction& ui) {
              op.situacao.qtdeNaoConsultado = 1;
@@ -289,19 +364,25 @@ std::vector<Caso> casos() {
              ui.answers = {Answer::Yes};
          },
          {{Icon::Confirmation, msg::kPedidosSemConsulta}},
-         QStringList(ate("sefaz")) << "validar", false, P::kPesagem},
+         QStringList(ate("sefaz")) << "validar",
+         false,
+         P::kPesagem},
         {"PedidosNaoConsultadosSimComPermissaoAbre",
          [](db::Connection&, P&, OperadorRoteirizado& op, ScriptedInteraction& ui) {
              op.situacao.qtdeNaoConsultado = 1;
              ui.answers = {Answer::Yes};
          },
          {{Icon::Confirmation, msg::kPedidosSemConsulta}},
-         {"balanca", "senha", "placa", "sefaz", "validar", "estacao", "reabre"}, true, P::kPesagem},
+         {"balanca", "senha", "placa", "sefaz", "validar", "estacao", "reabre"},
+         true,
+         P::kPesagem},
         {"RomaneioSemPedidosNaoConsultaSefaz",
          [](db::Connection& c, P&, OperadorRoteirizado&, ScriptedInteraction&) {
              exec(c, "delete from quira_ven.pedido");
          },
-         {}, {"balanca", "senha", "estacao", "reabre"}, true},
+         {},
+         {"balanca", "senha", "estacao", "reabre"},
+         true},
     };
 }
 
@@ -362,14 +443,16 @@ class AberturaRomaneioUnico : public BaseAbertura {};
 
 TEST_F(AberturaRomaneioUnico, ReaberturaNaoGravaSegundoInicioNemMudaOPrimeiro) {
     abre();
-    const db::Result antes = conn_->exec("select data_inicio, usuario_inicio from quira_ven.romaneio_log");
+    const db::Result antes =
+        conn_->exec("select data_inicio, usuario_inicio from quira_ven.romaneio_log");
     ASSERT_EQ(antes.rowCount(), 1);
     EXPECT_EQ(antes.value(0, "usuario_inicio").toString(), QStringLiteral("postgres"));
 
     operador_->passos.clear();
     abre();
     EXPECT_EQ(operador_->passos, kTodos);
-    const db::Result depois = conn_->exec("select data_inicio, usuario_inicio from quira_ven.romaneio_log");
+    const db::Result depois =
+        conn_->exec("select data_inicio, usuario_inicio from quira_ven.romaneio_log");
     ASSERT_EQ(depois.rowCount(), 1);
     EXPECT_EQ(depois.value(0, "data_inicio"), antes.value(0, "data_inicio"));
 }
@@ -388,6 +471,15 @@ TEST_F(AberturaRomaneioUnico, ErroNaEstacaoAindaRelendoALista) {
     desk::AberturaRomaneio abertura(*conn_, ui_, operador_->operacoes());
     EXPECT_THROW(abertura.b_contarClick(planta_->dados()), std::runtime_error);
     EXPECT_EQ(operador_->passos, kTodos);
+    EXPECT_EQ(operador_->romaneioDaEstacao.toDouble(), PlantaAbertura::kRomaneio);
+}
+
+TEST_F(AberturaRomaneioUnico, EstacaoQueNaoPodeSerCriadaNaoDeixaInicioGravado) {
+    operador_->criacaoEstacaoFalha = true;
+    desk::AberturaRomaneio abertura(*conn_, ui_, operador_->operacoes());
+    EXPECT_THROW(abertura.b_contarClick(planta_->dados()), std::runtime_error);
+    EXPECT_EQ(operador_->passos, sem(kTodos, "estacao"));
+    EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
 TEST_F(AberturaRomaneioUnico, SemConsultaSefazRomaneioComPedidosNaoAbre) {
@@ -399,12 +491,12 @@ TEST_F(AberturaRomaneioUnico, SemConsultaSefazRomaneioComPedidosNaoAbre) {
     EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
-TEST_F(AberturaRomaneioUnico, SemEstacaoLigadaGravaOInicioERelendoALista) {
+TEST_F(AberturaRomaneioUnico, SemEstacaoLigadaNaoGravaOInicioMasReleALista) {
     desk::OperacoesAbertura operacoes = operador_->operacoes();
-    operacoes.abreEstacao = nullptr;
+    operacoes.criaEstacao = nullptr;
     desk::AberturaRomaneio(*conn_, ui_, std::move(operacoes)).b_contarClick(planta_->dados());
     EXPECT_EQ(operador_->passos, QStringList({"balanca", "senha", "placa", "sefaz", "reabre"}));
-    EXPECT_EQ(planta_->linhasLog(), 1);
+    EXPECT_EQ(planta_->linhasLog(), 0);
 }
 
 // The desk's current row and parameters reach the chain.
@@ -430,6 +522,7 @@ TEST_F(AberturaRomaneioUnico, DadosDaMesa) {
     EXPECT_EQ(d.SEQUENCIAL_ROMANEIO.toDouble(), PlantaAbertura::kRomaneio);
     EXPECT_EQ(d.ID_PESAGEM.toDouble(), 501);
     EXPECT_EQ(d.CONSULTA_SEFAZ.toInt(), 1);
+    EXPECT_EQ(d.CODIGO_EMPRESA.toDouble(), 1);
     EXPECT_EQ(d.codigoEmpresa.toDouble(), 1);
     EXPECT_EQ(d.versao_controle_estoque, 2);
     EXPECT_EQ(d.confirma_peso_expedicao_tendal.toInt(), 1);
@@ -445,14 +538,14 @@ TEST_F(PesagemPorPlaca, SoPlacasInteirasIguaisEncontramPesagem) {
         const char* digitada;
         double esperada;
     } const tabela[] = {
-        {"QRA 1A23", 501},  {"qra1a23", 501},  {" QRA-1A23 ", 501}, {"QRC 3C45", 601},
-        {"QRA 1A2", 0},     {"QRA 1", 0},      {"QRA 1A2_", 0},     {"QRA_1A23", 0},
-        {"QR% 1A23", 0},    {"", 0},           {"QRA 1A24", 0},
+        {"QRA 1A23", 501}, {"qra1a23", 501}, {" QRA-1A23 ", 501}, {"QRC 3C45", 601},
+        {"QRA 1A2", 0},    {"QRA 1", 0},     {"QRA 1A2_", 0},     {"QRA_1A23", 0},
+        {"QR% 1A23", 0},   {"", 0},          {"QRA 1A24", 0},
     };
     for (const auto& linha : tabela) {
         SCOPED_TRACE(linha.digitada);
-        const db::Value achada = desk::BuscaPesagemAberta(
-            *conn_, QString::fromUtf8(linha.digitada), PlantaAbertura::kRomaneio);
+        const db::Value achada = desk::BuscaPesagemAberta(*conn_, QString::fromUtf8(linha.digitada),
+                                                          PlantaAbertura::kRomaneio);
         EXPECT_EQ(achada.toDouble(), linha.esperada);
     }
 }
@@ -461,8 +554,9 @@ TEST_F(PesagemPorPlaca, SoPesagensAbertasRecentesELivres) {
     conn_->exec("delete from quira_pec.pesagem_item");
     conn_->exec("delete from quira_pec.pesagem");
     const double outro = 1002;
-    conn_->exec("insert into quira_ven.romaneio (sequencial_romaneio, codigo_empresa, expedido)"
-                " values (1002, 1, 1)");
+    conn_->exec(
+        "insert into quira_ven.romaneio (sequencial_romaneio, codigo_empresa, expedido)"
+        " values (1002, 1, 1)");
     planta_->pesagem(701, "QRA1A23", 60, 11900, 25000);           // gross weight taken
     planta_->pesagem(702, "QRA1A23", 60, 11900, db::Value(), 1);  // cancelled
     planta_->pesagem(703, "QRA1A23", 60, 0);                      // no tare
@@ -477,15 +571,20 @@ TEST_F(PesagemPorPlaca, SoPesagensAbertasRecentesELivres) {
     // Two usable ones: the one created first; for equal times the highest id.
     planta_->pesagem(711, "QRA1A23", 50);
     planta_->pesagem(712, "QRA1A23", 40);
-    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(), 711);
-    conn_->exec("update quira_pec.pesagem set data_criacao = (select data_criacao from quira_pec.pesagem"
-                " where id_pesagem = 711) where id_pesagem = 712");
-    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(), 712);
+    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(),
+              711);
+    conn_->exec(
+        "update quira_pec.pesagem set data_criacao = (select data_criacao from quira_pec.pesagem"
+        " where id_pesagem = 711) where id_pesagem = 712");
+    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(),
+              712);
     // This manifest's own weighing stays usable.
     conn_->exec("update quira_ven.romaneio set id_pesagem = 711 where sequencial_romaneio = 1001");
-    conn_->exec("update quira_pec.pesagem set data_criacao = data_criacao - interval '1 hour'"
-                " where id_pesagem = 711");
-    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(), 711);
+    conn_->exec(
+        "update quira_pec.pesagem set data_criacao = data_criacao - interval '1 hour'"
+        " where id_pesagem = 711");
+    EXPECT_EQ(desk::BuscaPesagemAberta(*conn_, "QRA1A23", PlantaAbertura::kRomaneio).toDouble(),
+              711);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "database/connection.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "desk/abertura/credenciais.h"
+#include "estacao_roteirizada.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/dialogs/dialogos_abertura.h"
@@ -61,8 +62,8 @@ TEST_F(Dialogos, CredenciaisSoComASenhaDoProprioUsuarioComoDigitada) {
         {"SUPERVISOR", "Super123", true},
         {"supervisor", "Super123", true},
         {"OPERADOR", "Oper123", true},
-        {"OPERADOR", "Super123", false},   // another user's password
-        {"SUPERVISOR", "super123", false}, // passwords are case-sensitive
+        {"OPERADOR", "Super123", false},    // another user's password
+        {"SUPERVISOR", "super123", false},  // passwords are case-sensitive
         {"SUPERVISOR", "SUPER123", false},
         {"SUPERVISOR", "", false},
         {"", "Super123", false},
@@ -86,11 +87,13 @@ TEST_F(Dialogos, LoginTresSenhasErradasDepoisACerta) {
 
     digita(login.Usuario(), QStringLiteral("supervisor"));
     EXPECT_EQ(login.Usuario()->text(), QStringLiteral("SUPERVISOR"));
+    int recusas = 0;
     for (const char* errada : {"x", "super123", "Super1234"}) {
         digita(login.Senha(), QString::fromLatin1(errada));
         // Enter moves on, and leaving a typed password presses "&OK".
         QTest::keyClick(login.Senha(), Qt::Key_Return);
-        QTest::qWait(20);
+        ++recusas;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui_.texts().size() == recusas; }));
         EXPECT_TRUE(login.isVisible());
         EXPECT_FALSE(login.Conectou);
         EXPECT_TRUE(login.Current_User.isEmpty());
@@ -102,7 +105,7 @@ TEST_F(Dialogos, LoginTresSenhasErradasDepoisACerta) {
     digita(login.Senha(), QStringLiteral("Super123"));
     EXPECT_EQ(login.Senha()->displayText(), QStringLiteral("********"));
     login.B_OK()->trigger();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !login.isVisible(); }));
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(login.Conectou);
     EXPECT_EQ(login.Current_User, QStringLiteral("expedicao"));
@@ -132,7 +135,9 @@ TEST_F(Dialogos, AprovacaoEnterConfirmaDeQualquerCampo) {
 }
 
 TEST_F(Dialogos, VerificaSenhaEPermissaoDoUsuarioDigitado) {
-    conn_->exec("update quira_rh.funcionario set encerrar_item_expedicao = 0 where username = 'SUPERVISOR'");
+    conn_->exec(
+        "update quira_rh.funcionario set encerrar_item_expedicao = 0 where username = "
+        "'SUPERVISOR'");
     struct {
         const char* usuario;
         const char* senha;
@@ -168,14 +173,14 @@ TEST_F(Dialogos, EscapeFechaSemConectar) {
     TF_ExpedicaoLogin login(*conn_, ui_);
     TF_Login_Aprovacao aprovacao(*conn_, ui_);
     TF_Verifica_Senha verifica(*conn_, ui_);
-    for (DialogoSenhaRef d : {DialogoSenhaRef(login), DialogoSenhaRef(aprovacao),
-                              DialogoSenhaRef(verifica)}) {
+    for (DialogoSenhaRef d :
+         {DialogoSenhaRef(login), DialogoSenhaRef(aprovacao), DialogoSenhaRef(verifica)}) {
         SCOPED_TRACE(d.get().objectName().toStdString());
         mostra(d.get());
         digita(d.get().Usuario(), QStringLiteral("SUPERVISOR"));
         digita(d.get().Senha(), QStringLiteral("Super123"));
         QTest::keyClick(d.get().Senha(), Qt::Key_Escape);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.get().isVisible(); }));
         EXPECT_FALSE(d.get().isVisible());
         EXPECT_FALSE(d.get().Conectou);
         EXPECT_TRUE(d.get().Senha()->text().isEmpty());
@@ -244,7 +249,10 @@ TEST_F(Dialogos, AberturaDoRomaneioDeDemonstracao) {
         passos << "sefaz";
         return std::make_unique<SemBloqueio>();
     };
-    operacoes.abreEstacao = [&](bool estorno) { passos << (estorno ? "estorno" : "estacao"); };
+    operacoes.criaEstacao = [&](const desk::DadosAbertura&, bool estorno) {
+        return estacaoRoteirizada(
+            [&passos, estorno] { passos << (estorno ? "estorno" : "estacao"); });
+    };
     operacoes.reabreRomaneios = [&] { passos << "reabre"; };
 
     // The operator answers whichever dialog is on screen.
@@ -295,11 +303,13 @@ TEST_F(Dialogos, AberturaDoRomaneioDeDemonstracao) {
     EXPECT_TRUE(roteiro.empty());
     EXPECT_EQ(passos, QStringList({"balanca", "senha", "placa", "sefaz", "estacao", "reabre"}));
     EXPECT_TRUE(ui_.shown.empty()) << ui_.texts().join(" | ").toStdString();
-    EXPECT_EQ(conn_->scalar("select id_pesagem from quira_ven.romaneio where sequencial_romaneio = 5012")
-                  .toDouble(),
-              1101);
-    EXPECT_EQ(conn_->scalar("select usuario_inicio from quira_ven.romaneio_log"
-                            " where sequencial_romaneio = 5012")
+    EXPECT_EQ(
+        conn_->scalar("select id_pesagem from quira_ven.romaneio where sequencial_romaneio = 5012")
+            .toDouble(),
+        1101);
+    EXPECT_EQ(conn_
+                  ->scalar("select usuario_inicio from quira_ven.romaneio_log"
+                           " where sequencial_romaneio = 5012")
                   .toString(),
               QStringLiteral("expedicao"));
 }

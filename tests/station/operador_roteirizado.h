@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "station/operador_estacao.h"
@@ -26,6 +27,7 @@ public:
     void MostraMensagemExpedicao(const QString& texto, int tamanho, bool comoRotulo,
                                  bool detalhes) override {
         mensagens.push_back({texto, tamanho, comoRotulo, detalhes});
+        if (aoMostrar) aoMostrar();
     }
     int MensagemOpcao(bool peso) override { return painel(peso ? "Opcao:peso" : "Opcao:unidades"); }
     bool MensagemEncerrar() override { return painel("Encerrar") != 0; }
@@ -55,6 +57,8 @@ public:
     QStringList paineis;
     std::deque<int> respostas;
     std::deque<QString> entradas;
+    // Runs while each station message is up (what the operator sees or types then).
+    std::function<void()> aoMostrar;
 
 private:
     int painel(const char* nome) {

@@ -58,7 +58,8 @@ TEST_F(InicioEstacao, OrdemDosPedidos) {
     // Order 1002 is cancelled and never listed; an unknown ordering lists ascending.
     for (const Caso& c : {Caso{0, {1001, 1000}}, Caso{1, {1000, 1001}}, Caso{7, {1001, 1000}}}) {
         SCOPED_TRACE(c.ordem);
-        conn().exec("update quira.config_quira set ordem_carregamento_romaneio = :o", {{"o", c.ordem}});
+        conn().exec("update quira.config_quira set ordem_carregamento_romaneio = :o",
+                    {{"o", c.ordem}});
         abre();
         EXPECT_EQ(pedidos(), c.esperado);
         EXPECT_EQ(estacao_->linhaPedido(), 0);
@@ -147,9 +148,10 @@ update quira_fin.cliente set layout_etq_cliente_expedicao = 7;
     for (const Caso& c : {Caso{"N", true, true, true, false}, Caso{"U", true, true, true, true},
                           Caso{"S", false, true, true, false}}) {
         SCOPED_TRACE(c.imprime);
-        conn().exec("update quira_ven.parametros set imprime_etq_cliente_expedicao = :i,"
-                    " layout_etq_cliente_expedicao = :l",
-                    {{"i", c.imprime}, {"l", c.layoutVenda ? db::Value(7) : db::Value()}});
+        conn().exec(
+            "update quira_ven.parametros set imprime_etq_cliente_expedicao = :i,"
+            " layout_etq_cliente_expedicao = :l",
+            {{"i", c.imprime}, {"l", c.layoutVenda ? db::Value(7) : db::Value()}});
         estacao::EstacaoExpedicao& e = abre();
         EXPECT_EQ(e.controles().visivel("cbImprimeEtiquetaCliente"), c.visivel);
         EXPECT_EQ(e.controles().visivel("btnEtiquetaCliente"), c.visivel);
@@ -196,7 +198,8 @@ values (11, 1, 1, 0, 'COM3');
     // No hanging line for the user: the station says so.
     conn().exec("delete from quira_pcp.usuario_linha_producao");
     abre(true);
-    EXPECT_EQ(operador_.ultima().texto, "\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ");
+    EXPECT_EQ(operador_.ultima().texto,
+              "\r\nUsuário sem permissão nas Linhas de Produção do Tipo Tendal! ");
     EXPECT_EQ(operador_.ultima().tamanho, 20);
     EXPECT_TRUE(operador_.ultima().comoRotulo);
 }

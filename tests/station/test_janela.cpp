@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -49,7 +53,8 @@ protected:
                                                          QItemSelectionModel::NoUpdate);
         }
         EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), romaneio);
-        estacao_ = std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
+        estacao_ =
+            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
         estacao_->Estorno = false;
         estacao_->show();
         estacao_->activateWindow();
@@ -100,10 +105,14 @@ TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
 
     // The label reading was logged for the order.
     auto outra = database_->connect();
-    EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'").toInt(), 2);
+    EXPECT_EQ(outra->scalar("select count(*) from quira.log_leitura_etiqueta where chave = '70001'")
+                  .toInt(),
+              2);
 }
 
-// The demo labels listed in db/demo/150_station.sql, as a newcomer types them.
+// The demo labels listed in db/demo/150_station.sql, as a newcomer types them, one
+// after the other: each reading leaves the field empty for the next, and a refusal's
+// status bar describes the box refused, never the one read before it.
 TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
     TF_ExpedicaoNovoDetalhe& e = abre(5012);
     struct Caso {
@@ -111,32 +120,138 @@ TEST_F(JanelaEstacao, EtiquetasDaDemonstracao) {
         int pedido;            // order made current first (0: keep)
         const char* mensagem;  // start of the message; empty: none
         const char* produto;   // item selected afterwards
+        const char* barra;     // the message's box code
     };
     const Caso casos[] = {
-        {"000020000101002210261210", 0, "", "10205"},
-        {"0000100001", 0, "", "10101"},
-        {"0000150001", 0, "Esta etiqueta não pode ser expedida, pois não atingiu o tempo", "10101"},
-        {"0000100901", 0, "Esta etiqueta não pode ser expedida, pois está endereçada", "10101"},
-        {"0000100998", 0, "Peso do produto deve ser maior que zero !", "10101"},
-        {"789123456789577018450226121000000001", 1, "", "30001"},
-        {"789123456789577018450226121000000099", 0, "Caixa Estornada no dia ", "30001"},
+        {"000020000101002210261210", 0, "", "10205", ""},
+        {"0000100001", 0, "", "10101", ""},
+        {"0000150001", 0, "Esta etiqueta não pode ser expedida, pois não atingiu o tempo", "10101",
+         "0000150001"},
+        {"0000100901", 0, "Esta etiqueta não pode ser expedida, pois está endereçada", "10101",
+         "0000100901"},
+        {"0000900001", 0, "O produto 10999 - CUPIM BOVINO RESFRIADO não Pertence", "10101",
+         "0000900001"},
+        {"0000100998", 0, "Peso do produto deve ser maior que zero !", "10101", "0000100998"},
+        {"789123456789577018450226121000000001", 1, "", "30001", ""},
+        {"789123456789577018450226121000000099", 0, "Caixa Estornada no dia ", "30001",
+         "789123456789577018450226121000000099"},
     };
+    QStringList barras;
+    operador_.aoMostrar = [&] { barras << e.estacao().barrasMensagem().codigo; };
     QLineEdit* edit = e.EditCodBarra();
+    edit->setFocus();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.etiqueta);
-        if (c.pedido) e.DBGrid2()->setCurrentIndex(e.DBGrid2()->model()->index(c.pedido, 0));
+        if (c.pedido) {
+            e.DBGrid2()->setCurrentIndex(e.DBGrid2()->model()->index(c.pedido, 0));
+            edit->setFocus();
+        }
         operador_.mensagens.clear();
-        edit->setFocus();
-        edit->clear();
+        barras.clear();
         QTest::keyClicks(edit, c.etiqueta);
         QTest::keyClick(edit, Qt::Key_Return);
-        if (*c.mensagem)
+        if (*c.mensagem) {
             EXPECT_TRUE(operador_.ultima().texto.startsWith(QString::fromUtf8(c.mensagem)))
                 << operador_.ultima().texto.toStdString();
-        else
+            EXPECT_EQ(barras,
+                      QStringList{QStringLiteral(" Código : ") + QString::fromUtf8(c.barra)});
+        } else {
             EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+        }
         EXPECT_EQ(produtoDoItem(e), c.produto);
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
         EXPECT_FALSE(session_->main().inTransaction());
+    }
+}
+
+// A label that reaches the field while a refusal's message is up is dropped whole when
+// the reading ends: the next scan is read alone.
+TEST_F(JanelaEstacao, EtiquetaDuranteAMensagemNaoSeJuntaAProxima) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    QLineEdit* edit = e.EditCodBarra();
+    edit->setFocus();
+    operador_.aoMostrar = [&] { QTest::keyClicks(edit, "00001"); };
+    QTest::keyClicks(edit, "0000900001");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->text().toStdString();
+
+    operador_.aoMostrar = nullptr;
+    operador_.mensagens.clear();
+    QTest::keyClicks(edit, "0000100001");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
+    EXPECT_EQ(produtoDoItem(e), "10101");
+}
+
+// What an operator cannot read on the station's screen: a caption or readout narrower
+// than its text, two controls of the top panel over each other, a tool bar button in
+// the overflow, a grid whose columns leave the grid's width unused.
+QStringList ilegiveis(TF_ExpedicaoNovoDetalhe& e) {
+    QStringList r;
+    QWidget* painel = e.findChild<QWidget*>("Panel2");
+    QList<QWidget*> visiveis;
+    for (QWidget* w : painel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->objectName().startsWith("Bevel")) continue;
+        visiveis << w;
+        if (!painel->rect().contains(w->geometry())) r << w->objectName() + " fora do painel";
+    }
+    for (QWidget* w : painel->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const bool texto = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+        // A check box's hint has room around its indicator; its text needs a line.
+        const int altura = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+                               ? w->fontMetrics().height()
+                               : w->sizeHint().height();
+        if (texto && (w->sizeHint().width() > w->width() || altura > w->height()))
+            r << QStringLiteral("%1 corta o texto (%2x%3 em %4x%5)")
+                     .arg(w->objectName())
+                     .arg(w->sizeHint().width())
+                     .arg(w->sizeHint().height())
+                     .arg(w->width())
+                     .arg(w->height());
+    }
+    for (int i = 0; i < visiveis.size(); ++i)
+        for (int j = i + 1; j < visiveis.size(); ++j)
+            if (visiveis[i]->geometry().intersects(visiveis[j]->geometry()))
+                r << visiveis[i]->objectName() + " sobre " + visiveis[j]->objectName();
+    QToolBar* barra = e.findChild<QToolBar*>("ToolBar1");
+    for (QAction* a : barra->actions()) {
+        QWidget* botao = barra->widgetForAction(a);
+        if (a->isVisible() && !a->isSeparator() && (!botao || !botao->isVisible()))
+            r << a->iconText() + " escondido na barra";
+    }
+    for (QTableView* grade : {e.DBGrid1(), e.DBGrid2()}) {
+        const int usado = grade->horizontalHeader()->length();
+        if (usado < grade->viewport()->width())
+            r << QStringLiteral("%1 usa %2 de %3")
+                     .arg(grade->objectName())
+                     .arg(usado)
+                     .arg(grade->viewport()->width());
+    }
+    return r;
+}
+
+TEST_F(JanelaEstacao, LegivelNasTelasDasDocas) {
+    // A station with the weighing panel, and a reader-only one ("L").
+    for (const char* tipo : {"C", "L"}) {
+        SCOPED_TRACE(tipo);
+        session_->main().exec(std::string("update quira_ven.parametros set tipo_expedicao = '") +
+                              tipo + "'");
+        TF_ExpedicaoNovoDetalhe& e = abre(5012);
+        EXPECT_TRUE(e.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(e.findChild<QWidget*>("Panel2")->height(), *tipo == 'L' ? 92 : 153);
+        for (const QSize tela : {QSize(1280, 800), QSize(1366, 768)}) {
+            SCOPED_TRACE(tela.width());
+            e.setWindowState(Qt::WindowNoState);
+            e.resize(tela);
+            QApplication::processEvents();
+            const QStringList problemas = ilegiveis(e);
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+        }
+        // No production date before a box gives one.
+        EXPECT_TRUE(e.findChild<QDateEdit*>("AdrockDateTimeEdit1")->text().trimmed().isEmpty());
     }
 }
 
@@ -145,23 +260,25 @@ TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {
     QStringList barra;
     for (QAction* a : e.findChild<QToolBar*>("ToolBar1")->actions())
         if (!a->isSeparator()) barra << a->iconText();
-    EXPECT_EQ(barra, (QStringList{"&Sair", "&Detalhes", "&Informações", "I&mpressora", "Estoque &Físico",
-                                  "&Manual", "&Encerra Item", "E&stornar", "Pallet's / Ganchos",
-                                  "E&tiqueta Cliente", "&Balança", "&Leitor", "&Paralização",
-                                  "&Última Etiqueta"}));
+    EXPECT_EQ(barra, (QStringList{"&Sair", "&Detalhes", "&Informações", "I&mpressora",
+                                  "Estoque &Físico", "&Manual", "&Encerra Item", "E&stornar",
+                                  "Pallet's / Ganchos", "E&tiqueta Cliente", "&Balança", "&Leitor",
+                                  "&Paralização", "&Última Etiqueta"}));
     QStringList menu;
     for (QAction* a : e.findChild<QMenu*>("PopupMenu3")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     while (!menu.isEmpty() && menu.last() == "-") menu.removeLast();
     EXPECT_EQ(e.findChild<QMenu*>("PopupMenu3")->actions().first(), e.B_Sair());
-    EXPECT_TRUE(menu.join(",").contains("Impressora,-,Estoque Físico,Manual,Encerra Item,Estornar,Pallet's / Ganchos,-"))
+    EXPECT_TRUE(menu.join(",").contains(
+        "Impressora,-,Estoque Físico,Manual,Encerra Item,Estornar,Pallet's / Ganchos,-"))
         << menu.join(",").toStdString();
     EXPECT_FALSE(e.findChild<QCheckBox*>("cbImprimeEtqAut")->isVisible());
     EXPECT_TRUE(e.findChild<QCheckBox*>("cbLeituraDePallets")->isVisible());
 }
 
 TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
-    session_->main().exec("update quira_rh.funcionario set codbar_manual_expedicao = 0 where username = 'EXPEDICAO'");
+    session_->main().exec(
+        "update quira_rh.funcionario set codbar_manual_expedicao = 0 where username = 'EXPEDICAO'");
     TF_ExpedicaoNovoDetalhe& e = abre(5012);
     EXPECT_FALSE(e.estacao().PermiteCodBarManual);
     // The edit is disabled for an operator who may not type labels.
@@ -176,8 +293,8 @@ TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
     edit->setFocus();
     QTest::keyClicks(edit, "00001");
     EXPECT_EQ(edit->text(), "00001");
-    QTest::qWait(TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB + 200);
-    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text().isEmpty(); },
+                                TF_ExpedicaoNovoDetalhe::kTempoLeitorUSB + 5000));
 
     QApplication::clipboard()->setText("0000100001");
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

@@ -3,7 +3,7 @@
 // for boxes in stock and labels of other producers.
 #include <gtest/gtest.h>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "devices/sinal_erro.h"
 #include "planta_estacao.h"
 #include "station/consultas_estacao.h"
@@ -32,7 +32,7 @@ protected:
 
     estacao::EstacaoExpedicao& abre() {
         estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, PlantaEstacao::contexto(),
-                                                              operador_);
+                                                               operador_);
         estacao_->FormCreate();
         estacao_->FormShow();
         operador_.mensagens.clear();
@@ -69,7 +69,8 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     ASSERT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10205");
 
-    for (const QString& texto : {QStringLiteral("0000100001"), QStringLiteral("000010000101002045261210")}) {
+    for (const QString& texto :
+         {QStringLiteral("0000100001"), QStringLiteral("000010000101002045261210")}) {
         SCOPED_TRACE(texto.toStdString());
         e.moveItem(0);
         EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(texto); }));
@@ -91,6 +92,8 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const int linha = e.linhaItem();
+    QString detalheNaMensagem;
+    operador_.aoMostrar = [&] { detalheNaMensagem = e.detalheMensagem().texto; };
     EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000900001"); }));
     ASSERT_EQ(operador_.mensagens.size(), 1u);
     EXPECT_EQ(operador_.ultima().texto, "O produto 10999 - CUPIM não Pertence a este Pedido");
@@ -98,12 +101,16 @@ TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     EXPECT_TRUE(operador_.ultima().comoRotulo);
     EXPECT_TRUE(e.leitura().vErro);
     EXPECT_EQ(e.linhaItem(), linha);
-    EXPECT_EQ(e.detalheMensagem().texto, "0000900001");
+    // The details are the refused label's while its message is up, and end with it.
+    EXPECT_EQ(detalheNaMensagem, "0000900001");
+    EXPECT_TRUE(e.detalheMensagem().texto.isEmpty());
     EXPECT_FALSE(conn().inTransaction());
 }
 
 TEST_F(LeituraEstacao, ProdutoComSubstitutoNoItemAtualNaoMoveAGrade) {
-    conn().exec("insert into quira_ven.grupo_produto (sequencial_produto, produto_substituido) values (2, 3)");
+    conn().exec(
+        "insert into quira_ven.grupo_produto (sequencial_produto, produto_substituido) values (2, "
+        "3)");
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     ASSERT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10205");
     EXPECT_FALSE(recusada([&] { e.SetaItemPedido("0000900001"); }));
@@ -116,8 +123,8 @@ TEST_F(LeituraEstacao, LogDaLeituraFicaMesmoComALeituraDesfeita) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     recusada([&] { e.EditCodBarraExit("0000900001"); });
     auto outra = database_->connect();
-    const db::Result r = outra->exec(
-        "select codbar, chave, terminal, processo from quira.log_leitura_etiqueta");
+    const db::Result r =
+        outra->exec("select codbar, chave, terminal, processo from quira.log_leitura_etiqueta");
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.value(0, "codbar").toString(), "0000900001");
     EXPECT_EQ(r.value(0, "chave").toString(), "1000");
@@ -127,18 +134,22 @@ TEST_F(LeituraEstacao, LogDaLeituraFicaMesmoComALeituraDesfeita) {
 
 TEST_F(LeituraEstacao, BloqueiosDeVenda) {
     planta_->caixa("0000100901", 1, 20, 11.0);  // addressed in a chamber closed to sales
-    conn().exec("update quira_ven.produto set horas_liberacao_venda = 48 where sequencial_produto = 2");
-    conn().exec("insert into quira_pcp.lote_entrada (numero_caixa, sequencial_produto, data_producao, peso,"
-                " codigo_almoxarifado) values ('0000200777', 2, statement_timestamp()::timestamp, 20, 1)");
+    conn().exec(
+        "update quira_ven.produto set horas_liberacao_venda = 48 where sequencial_produto = 2");
+    conn().exec(
+        "insert into quira_pcp.lote_entrada (numero_caixa, sequencial_produto, data_producao, peso,"
+        " codigo_almoxarifado) values ('0000200777', 2, statement_timestamp()::timestamp, 20, 1)");
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
 
     EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000100901"); }));
-    EXPECT_TRUE(operador_.ultima().texto.contains("câmara marcada como \"Não disponível para venda\""));
+    EXPECT_TRUE(
+        operador_.ultima().texto.contains("câmara marcada como \"Não disponível para venda\""));
     EXPECT_EQ(operador_.ultima().tamanho, 18);
     EXPECT_TRUE(operador_.ultima().comoRotulo);
 
     EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000200777"); }));
-    EXPECT_TRUE(operador_.ultima().texto.contains("tempo de liberação para venda (Bloqueio Produção)"));
+    EXPECT_TRUE(
+        operador_.ultima().texto.contains("tempo de liberação para venda (Bloqueio Produção)"));
     EXPECT_EQ(operador_.ultima().tamanho, 18);
     EXPECT_EQ(operador_.mensagens.size(), 2u);
 }
@@ -212,7 +223,8 @@ protected:
 
 TEST_F(EtiquetaExterna, EanPorSufixoEPorPrefixo) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
-    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261210")); }));
+    EXPECT_FALSE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261210")); }));
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
     EXPECT_FALSE(e.leitura().emEstoque);
     EXPECT_EQ(e.leitura().codigoProduto, "30001");
@@ -221,7 +233,8 @@ TEST_F(EtiquetaExterna, EanPorSufixoEPorPrefixo) {
     EXPECT_EQ(e.leitura().dataValidade, QDate(2026, 12, 10).addDays(60));
     EXPECT_EQ(e.leitura().numeroCaixa.size(), 36);
 
-    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7899999000011", "020000", "261201")); }));
+    EXPECT_FALSE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7899999000011", "020000", "261201")); }));
     EXPECT_EQ(e.leitura().codigoProduto, "30002");
     EXPECT_EQ(e.leitura().v_sexo_produto, "MACHO");
     EXPECT_FALSE(conn().inTransaction());
@@ -231,43 +244,56 @@ TEST_F(EtiquetaExterna, PesoEDataDaEtiqueta) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     // The weight survives the pipeline only until its final clean-up; the detail
     // values keep the label.
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "000000", "261210")); }));
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "000000", "261210")); }));
     EXPECT_EQ(operador_.ultima().texto, "Peso do produto deve ser maior que zero !");
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "26121X")); }));
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "26121X")); }));
     EXPECT_EQ(operador_.ultima().texto, "Data inválida !");
     EXPECT_EQ(operador_.ultima().tamanho, 28);
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261310")); }));
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261310")); }));
     EXPECT_EQ(operador_.ultima().texto, "Data inválida !");
     EXPECT_FALSE(conn().inTransaction());
 }
 
 TEST_F(EtiquetaExterna, EanDesconhecidoECuringasDaEtiqueta) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("1111111111111", "018450", "261210")); }));
-    EXPECT_EQ(operador_.ultima().texto, "É necessário informar o Código EAN no Cadastro de Produtos !");
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("1111111111111", "018450", "261210")); }));
+    EXPECT_EQ(operador_.ultima().texto,
+              "É necessário informar o Código EAN no Cadastro de Produtos !");
     EXPECT_EQ(operador_.ultima().tamanho, 18);
     // '%' and '_' on a label are characters, not patterns that would find 07891234567895.
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("789123456789%", "018450", "261210")); }));
-    EXPECT_EQ(operador_.ultima().texto, "É necessário informar o Código EAN no Cadastro de Produtos !");
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("_891234567895", "018450", "261210")); }));
-    EXPECT_EQ(operador_.ultima().texto, "É necessário informar o Código EAN no Cadastro de Produtos !");
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("789123456789%", "018450", "261210")); }));
+    EXPECT_EQ(operador_.ultima().texto,
+              "É necessário informar o Código EAN no Cadastro de Produtos !");
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("_891234567895", "018450", "261210")); }));
+    EXPECT_EQ(operador_.ultima().texto,
+              "É necessário informar o Código EAN no Cadastro de Produtos !");
 }
 
 TEST_F(EtiquetaExterna, CaixaEstornadaAntes) {
     const QString texto = etiqueta("7891234567895", "018450", "261210", "00000099");
-    conn().exec("insert into quira_pcp.lote_entrada_estorno (id_lote_entrada_estorno, numero_caixa,"
-                " data_estorno, usuario_estorno) values (1, :n, timestamp '2026-12-14 16:30:05', 'SUPERVISOR')",
-                {{"n", texto}});
+    conn().exec(
+        "insert into quira_pcp.lote_entrada_estorno (id_lote_entrada_estorno, numero_caixa,"
+        " data_estorno, usuario_estorno) values (1, :n, timestamp '2026-12-14 16:30:05', "
+        "'SUPERVISOR')",
+        {{"n", texto}});
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(texto); }));
-    EXPECT_EQ(operador_.ultima().texto, "Caixa Estornada no dia 14/12/2026 16:30:05 por SUPERVISOR");
+    EXPECT_EQ(operador_.ultima().texto,
+              "Caixa Estornada no dia 14/12/2026 16:30:05 por SUPERVISOR");
     EXPECT_EQ(operador_.ultima().tamanho, 14);
 }
 
 TEST_F(EtiquetaExterna, LeitorExigeACaixaNoEstoqueQuandoOProdutoNaoEDeTendal) {
     conn().exec("update quira_ven.produto set permite_tendal = 0");
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
-    EXPECT_TRUE(recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261210")); }));
+    EXPECT_TRUE(
+        recusada([&] { e.ExecutaLeituraManual(etiqueta("7891234567895", "018450", "261210")); }));
     EXPECT_EQ(operador_.ultima().texto, "Etiqueta não Localizada no Estoque!");
     EXPECT_EQ(operador_.ultima().tamanho, 21);
 }
@@ -316,8 +342,9 @@ TEST_F(LeituraEstacao, BarrasDaMensagemNaoMexemNaLeitura) {
 }
 
 TEST_F(LeituraEstacao, SinalDeErroVaiAoLeitorSerialQueDaRetorno) {
-    conn().exec("insert into quira_pcp.parametro_balanca (codigo_empresa, estacao, tipo_leitor,"
-                " enviar_feedback_leitor_serial) values (1, 'DOCA-TESTE', 'S', 1)");
+    conn().exec(
+        "insert into quira_pcp.parametro_balanca (codigo_empresa, estacao, tipo_leitor,"
+        " enviar_feedback_leitor_serial) values (1, 'DOCA-TESTE', 'S', 1)");
     CanalGravado leitor;
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     e.setLeitorSerial(&leitor);

@@ -45,7 +45,8 @@ TEST(RegrasEstacao, ImpressaoAutomatica) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.imprime);
-        EXPECT_EQ(configuraImpressaoAutomatica(c.leitor, c.semEtiqueta, c.imprime, c.emitir), c.esperado);
+        EXPECT_EQ(configuraImpressaoAutomatica(c.leitor, c.semEtiqueta, c.imprime, c.emitir),
+                  c.esperado);
     }
 }
 
@@ -107,7 +108,8 @@ TEST(PaineisDaMensagem, ResultadosEAlturas) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(static_cast<int>(c.painel));
         EXPECT_EQ(alturaMensagem(c.painel), c.altura);
-        for (int tag = 0; tag < 4; ++tag) EXPECT_EQ(resultadoPainel(c.painel, tag), c.resultados[tag]);
+        for (int tag = 0; tag < 4; ++tag)
+            EXPECT_EQ(resultadoPainel(c.painel, tag), c.resultados[tag]);
     }
     EXPECT_EQ(alturaMensagem(PainelMensagem::Mensagem), 180);
     EXPECT_EQ(alturaMensagem(PainelMensagem::Mensagem, true), 250);

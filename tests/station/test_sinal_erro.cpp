@@ -1,6 +1,7 @@
 // The error signal of the station's message form: the error sound or the beep, and the
 // five bells to a serial hand scanner that gives feedback, through a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <poll.h>
 
 #include "devices/porta_serial.h"
 #include "devices/sinal_erro.h"
@@ -32,7 +32,8 @@ class Pty {
 public:
     Pty() {
         char nome[128] = {};
-        if (openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        if (openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
         termios t{};
         tcgetattr(mestre_, &t);
         cfmakeraw(&t);

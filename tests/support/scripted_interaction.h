@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 
 // Operator double for tests: records every message shown and answers questions from a
 // script (Yes when the script is empty).

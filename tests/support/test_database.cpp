@@ -68,8 +68,7 @@ std::string uniqueName() {
 }  // namespace
 
 TestDatabase::TestDatabase(Template from) : name_(uniqueName()) {
-    const char* source =
-        from == Template::Demo ? "expedicao_demo_template" : "expedicao_template";
+    const char* source = from == Template::Demo ? "expedicao_demo_template" : "expedicao_template";
     // A file copy of the small template is quicker than the default WAL-logged copy on
     // the test cluster, which runs without fsync.
     administer("CREATE DATABASE " + name_ + " TEMPLATE " + source + " STRATEGY FILE_COPY");
@@ -90,4 +89,3 @@ std::string TestDatabase::conninfo(const std::string& user) const {
 std::unique_ptr<db::Connection> TestDatabase::connect(const std::string& user) const {
     return db::Connection::open(conninfo(user));
 }
-

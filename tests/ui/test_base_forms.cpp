@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,33 +130,57 @@ private slots:
     void filterOkClosesRejectedAfterHandler();
     void filter5OkPostsTheEditorAndAccepts();
     void filter5CancelAndEscReject();
+    void pastedTextKeepsItsFirstLine_data();
+    void pastedTextKeepsItsFirstLine();
 };
 
 void BaseFormsTest::enterKey_data() {
     QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("control");      // focused before Enter: Edit1, Memo1, grid@col, none
-    QTest::addColumn<QString>("focusAfter");   // objectName, "" for no focused control
-    QTest::addColumn<int>("columnAfter");      // grid's current column, -1 unchecked
+    QTest::addColumn<QString>("control");     // focused before Enter: Edit1, Memo1, grid@col, none
+    QTest::addColumn<QString>("focusAfter");  // objectName, "" for no focused control
+    QTest::addColumn<int>("columnAfter");     // grid's current column, -1 unchecked
     QTest::addColumn<QString>("memoAfter");
     QTest::addColumn<bool>("keyReachesTarget");
 
     const QStringList all{"TF_Single_Form", "TF_Single_Form5", "TFilter", "TFilter5"};
     for (const QString& f : all) {
         const char* ff = qPrintable(f);
-        QTest::addRow("%s edit moves on", ff) << f << "Edit1" << "Memo1" << -1 << "abc" << false;
-        QTest::addRow("%s grid next column", ff) << f << "grid@0" << "DBGrid1" << 1 << "abc" << true;
-        QTest::addRow("%s grid last column wraps", ff) << f << "grid@2" << "DBGrid1" << 0 << "abc" << true;
+        QTest::addRow("%s edit moves on", ff) << f << "Edit1"
+                                              << "Memo1" << -1 << "abc" << false;
+        QTest::addRow("%s grid next column", ff) << f << "grid@0"
+                                                 << "DBGrid1" << 1 << "abc" << true;
+        QTest::addRow("%s grid last column wraps", ff) << f << "grid@2"
+                                                       << "DBGrid1" << 0 << "abc" << true;
     }
     // The memo: a new line on the "5" screens and TFilter, the next control elsewhere.
-    QTest::newRow("TF_Single_Form memo") << "TF_Single_Form" << "Memo1" << "DBGrid1" << -1 << "abc" << false;
-    QTest::newRow("TF_Single_Form5 memo") << "TF_Single_Form5" << "Memo1" << "Memo1" << -1 << "abc\n" << true;
-    QTest::newRow("TF_Consult_Form5 memo") << "TF_Consult_Form5" << "Memo1" << "Memo1" << -1 << "abc\n" << true;
-    QTest::newRow("TFilter memo") << "TFilter" << "Memo1" << "Memo1" << -1 << "abc\n" << true;
-    QTest::newRow("TFilter5 memo") << "TFilter5" << "Memo1" << "DBGrid1" << -1 << "abc" << false;
+    QTest::newRow("TF_Single_Form memo") << "TF_Single_Form"
+                                         << "Memo1"
+                                         << "DBGrid1" << -1 << "abc" << false;
+    QTest::newRow("TF_Single_Form5 memo") << "TF_Single_Form5"
+                                          << "Memo1"
+                                          << "Memo1" << -1 << "abc\n"
+                                          << true;
+    QTest::newRow("TF_Consult_Form5 memo") << "TF_Consult_Form5"
+                                           << "Memo1"
+                                           << "Memo1" << -1 << "abc\n"
+                                           << true;
+    QTest::newRow("TFilter memo") << "TFilter"
+                                  << "Memo1"
+                                  << "Memo1" << -1 << "abc\n"
+                                  << true;
+    QTest::newRow("TFilter5 memo") << "TFilter5"
+                                   << "Memo1"
+                                   << "DBGrid1" << -1 << "abc" << false;
     // Nothing focused: the first control, except TFilter5 where the form gets the key.
-    QTest::newRow("TF_Single_Form no focus") << "TF_Single_Form" << "none" << "Edit1" << -1 << "abc" << false;
-    QTest::newRow("TFilter no focus") << "TFilter" << "none" << "Edit1" << -1 << "abc" << false;
-    QTest::newRow("TFilter5 no focus") << "TFilter5" << "none" << "" << -1 << "abc" << true;
+    QTest::newRow("TF_Single_Form no focus") << "TF_Single_Form"
+                                             << "none"
+                                             << "Edit1" << -1 << "abc" << false;
+    QTest::newRow("TFilter no focus") << "TFilter"
+                                      << "none"
+                                      << "Edit1" << -1 << "abc" << false;
+    QTest::newRow("TFilter5 no focus") << "TFilter5"
+                                       << "none"
+                                       << "" << -1 << "abc" << true;
 }
 
 void BaseFormsTest::enterKey() {
@@ -272,16 +298,56 @@ void BaseFormsTest::toolbarButtonsAndMenuTwins_data() {
     QTest::addColumn<QKeySequence>("shortcut");
 
     const QKeySequence esc(Qt::Key_Escape);
-    QTest::newRow("single B_Sair") << "TF_Single_Form" << "B_Sair" << "&Sair" << "&Salir" << "Cerra la pantalla" << esc;
-    QTest::newRow("single5 B_Sair") << "TF_Single_Form5" << "B_Sair" << "&Sair" << "&Sair" << "Fechar a tela" << esc;
-    QTest::newRow("consult B_Sair") << "TF_Consult_Form5" << "B_Sair" << "&Sair" << "&Sair" << "Fechar a janela" << esc;
-    QTest::newRow("consult B_Localiza") << "TF_Consult_Form5" << "B_Localiza" << "&Localizar" << "&Localizar" << "Localiza um registro" << QKeySequence();
-    QTest::newRow("consult b_detalhe") << "TF_Consult_Form5" << "b_detalhe" << "&Detalhes" << "&Detalhes" << "Exibir detalhes do item selecionado" << QKeySequence();
-    QTest::newRow("consult b_imprime") << "TF_Consult_Form5" << "b_imprime" << "&Imprime" << "&Imprime" << "Imprimir os dados da consulta" << QKeySequence();
-    QTest::newRow("filter B_OK") << "TFilter" << "B_OK" << "&OK" << "" << "" << QKeySequence();
-    QTest::newRow("filter B_Cancela") << "TFilter" << "B_Cancela" << "&Cancela" << "" << "" << QKeySequence();
-    QTest::newRow("filter5 SpeedButton2") << "TFilter5" << "SpeedButton2" << "&OK" << "" << "" << QKeySequence();
-    QTest::newRow("filter5 SpeedButton1") << "TFilter5" << "SpeedButton1" << "&Cancela" << "" << "" << QKeySequence();
+    QTest::newRow("single B_Sair") << "TF_Single_Form"
+                                   << "B_Sair"
+                                   << "&Sair"
+                                   << "&Salir"
+                                   << "Cerra la pantalla" << esc;
+    QTest::newRow("single5 B_Sair") << "TF_Single_Form5"
+                                    << "B_Sair"
+                                    << "&Sair"
+                                    << "&Sair"
+                                    << "Fechar a tela" << esc;
+    QTest::newRow("consult B_Sair") << "TF_Consult_Form5"
+                                    << "B_Sair"
+                                    << "&Sair"
+                                    << "&Sair"
+                                    << "Fechar a janela" << esc;
+    QTest::newRow("consult B_Localiza") << "TF_Consult_Form5"
+                                        << "B_Localiza"
+                                        << "&Localizar"
+                                        << "&Localizar"
+                                        << "Localiza um registro" << QKeySequence();
+    QTest::newRow("consult b_detalhe") << "TF_Consult_Form5"
+                                       << "b_detalhe"
+                                       << "&Detalhes"
+                                       << "&Detalhes"
+                                       << "Exibir detalhes do item selecionado" << QKeySequence();
+    QTest::newRow("consult b_imprime") << "TF_Consult_Form5"
+                                       << "b_imprime"
+                                       << "&Imprime"
+                                       << "&Imprime"
+                                       << "Imprimir os dados da consulta" << QKeySequence();
+    QTest::newRow("filter B_OK") << "TFilter"
+                                 << "B_OK"
+                                 << "&OK"
+                                 << ""
+                                 << "" << QKeySequence();
+    QTest::newRow("filter B_Cancela") << "TFilter"
+                                      << "B_Cancela"
+                                      << "&Cancela"
+                                      << ""
+                                      << "" << QKeySequence();
+    QTest::newRow("filter5 SpeedButton2") << "TFilter5"
+                                          << "SpeedButton2"
+                                          << "&OK"
+                                          << ""
+                                          << "" << QKeySequence();
+    QTest::newRow("filter5 SpeedButton1") << "TFilter5"
+                                          << "SpeedButton1"
+                                          << "&Cancela"
+                                          << ""
+                                          << "" << QKeySequence();
 }
 
 void BaseFormsTest::toolbarButtonsAndMenuTwins() {
@@ -388,6 +454,53 @@ void BaseFormsTest::filter5CancelAndEscReject() {
     QCOMPARE(finished.size(), 2);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
     QCOMPARE(finished[1][0].toInt(), int(QDialog::Rejected));
+}
+
+// Whatever way text is pasted into a line edit of a form, only its first line goes in,
+// where the cursor was; the text around the cursor stays.
+void BaseFormsTest::pastedTextKeepsItsFirstLine_data() {
+    QTest::addColumn<QString>("how");  // "keys" (Ctrl+V) or "menu" (the paste slot)
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("cursorAfter");
+
+    for (const char* how : {"keys", "menu"}) {
+        QTest::addRow("%s two labels", how) << how << "0000100001\n0000100002"
+                                            << "AB0000100001CD" << 12;
+        QTest::addRow("%s line end CRLF", how) << how << "0000100001\r\n"
+                                               << "AB0000100001CD" << 12;
+        QTest::addRow("%s old Mac line end", how) << how << "X1\rX2"
+                                                  << "ABX1CD" << 4;
+        QTest::addRow("%s empty first line", how) << how << "\nX2"
+                                                  << "ABCD" << 2;
+        QTest::addRow("%s one line unchanged", how) << how << "X1"
+                                                    << "ABX1CD" << 4;
+    }
+}
+
+void BaseFormsTest::pastedTextKeepsItsFirstLine() {
+    QFETCH(QString, how);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, textAfter);
+    QFETCH(int, cursorAfter);
+
+    for (const QString& kind : {QStringLiteral("TF_Single_Form"), QStringLiteral("TFilter5")}) {
+        Screen s(kind);
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+        s.edit1->setText("ABCD");
+        s.edit1->setFocus();
+        s.edit1->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(clipboard);
+
+        if (how == "keys")
+            QTest::keySequence(s.edit1, QKeySequence::Paste);
+        else
+            QMetaObject::invokeMethod(s.edit1, "paste");
+
+        QCOMPARE(s.edit1->text(), textAfter);
+        QCOMPARE(s.edit1->cursorPosition(), cursorAfter);
+    }
 }
 
 QTEST_MAIN(BaseFormsTest)

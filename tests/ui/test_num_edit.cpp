@@ -58,6 +58,7 @@ private slots:
     void leavingOutOfRangeKeepsTheFocus();
     void label3DStyleSwapsColoursAndSetsDepths_data();
     void label3DStyleSwapsColoursAndSetsDepths();
+    void label3DAutoSizeFollowsTextSetAfterFont();
 
 private:
     int beeps_ = 0;
@@ -66,29 +67,48 @@ private:
 void NumEditTest::keys_data() {
     QTest::addColumn<QString>("before");  // '|' marks the caret, [..] the selection
     QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("key");     // one character, or "BS"
-    QTest::addColumn<QString>("after");   // '|' marks the caret
+    QTest::addColumn<QString>("key");    // one character, or "BS"
+    QTest::addColumn<QString>("after");  // '|' marks the caret
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("minus makes positive negative") << "10|,00" << 2 << "-" << "-10|,00" << 0;
-    QTest::newRow("minus makes negative positive") << "-10|,00" << 2 << "-" << "10|,00" << 0;
-    QTest::newRow("minus leaves zero alone") << "0|,00" << 2 << "-" << "0|,00" << 0;
-    QTest::newRow("minus over everything selected") << "[10,00]" << 2 << "-" << "-|" << 0;
-    QTest::newRow("minus at start of negative") << "|-5,00" << 2 << "-" << "|5,00" << 0;
-    QTest::newRow("digit before the sign dropped") << "|-5,00" << 2 << "7" << "|-5,00" << 0;
-    QTest::newRow("letter beeps") << "12|,00" << 2 << "a" << "12|,00" << 1;
-    QTest::newRow("space beeps") << "12|,00" << 2 << " " << "12|,00" << 1;
-    QTest::newRow("separator without decimals beeps") << "12|" << 0 << "." << "12|" << 1;
-    QTest::newRow("dot types the decimal comma") << "12|" << 2 << "." << "12,|" << 0;
-    QTest::newRow("separator jumps past existing one") << "1|2,34" << 2 << "," << "12,|34" << 0;
-    QTest::newRow("separator cuts beyond the decimals") << "12|345" << 2 << "." << "12,|34" << 0;
-    QTest::newRow("separator over everything selected") << "[12,34]" << 2 << "," << ",|" << 0;
-    QTest::newRow("digit in the integer part") << "12|,34" << 2 << "5" << "125|,34" << 0;
-    QTest::newRow("digit overwrites when decimals are full") << "12,|34" << 2 << "9" << "12,9|3" << 0;
-    QTest::newRow("digit at end with decimals full beeps") << "12,34|" << 2 << "9" << "12,34|" << 1;
-    QTest::newRow("digit replaces a selected decimal") << "12,[3]4" << 2 << "9" << "12,9|4" << 0;
-    QTest::newRow("digit while decimals missing") << "12,3|" << 2 << "4" << "12,34|" << 0;
-    QTest::newRow("backspace passes with decimals full") << "12,34|" << 2 << "BS" << "12,3|" << 0;
+    QTest::newRow("minus makes positive negative") << "10|,00" << 2 << "-"
+                                                   << "-10|,00" << 0;
+    QTest::newRow("minus makes negative positive") << "-10|,00" << 2 << "-"
+                                                   << "10|,00" << 0;
+    QTest::newRow("minus leaves zero alone") << "0|,00" << 2 << "-"
+                                             << "0|,00" << 0;
+    QTest::newRow("minus over everything selected") << "[10,00]" << 2 << "-"
+                                                    << "-|" << 0;
+    QTest::newRow("minus at start of negative") << "|-5,00" << 2 << "-"
+                                                << "|5,00" << 0;
+    QTest::newRow("digit before the sign dropped") << "|-5,00" << 2 << "7"
+                                                   << "|-5,00" << 0;
+    QTest::newRow("letter beeps") << "12|,00" << 2 << "a"
+                                  << "12|,00" << 1;
+    QTest::newRow("space beeps") << "12|,00" << 2 << " "
+                                 << "12|,00" << 1;
+    QTest::newRow("separator without decimals beeps") << "12|" << 0 << "."
+                                                      << "12|" << 1;
+    QTest::newRow("dot types the decimal comma") << "12|" << 2 << "."
+                                                 << "12,|" << 0;
+    QTest::newRow("separator jumps past existing one") << "1|2,34" << 2 << ","
+                                                       << "12,|34" << 0;
+    QTest::newRow("separator cuts beyond the decimals") << "12|345" << 2 << "."
+                                                        << "12,|34" << 0;
+    QTest::newRow("separator over everything selected") << "[12,34]" << 2 << ","
+                                                        << ",|" << 0;
+    QTest::newRow("digit in the integer part") << "12|,34" << 2 << "5"
+                                               << "125|,34" << 0;
+    QTest::newRow("digit overwrites when decimals are full") << "12,|34" << 2 << "9"
+                                                             << "12,9|3" << 0;
+    QTest::newRow("digit at end with decimals full beeps") << "12,34|" << 2 << "9"
+                                                           << "12,34|" << 1;
+    QTest::newRow("digit replaces a selected decimal") << "12,[3]4" << 2 << "9"
+                                                       << "12,9|4" << 0;
+    QTest::newRow("digit while decimals missing") << "12,3|" << 2 << "4"
+                                                  << "12,34|" << 0;
+    QTest::newRow("backspace passes with decimals full") << "12,34|" << 2 << "BS"
+                                                         << "12,3|" << 0;
 }
 
 void NumEditTest::keys() {
@@ -129,12 +149,18 @@ void NumEditTest::shownFormattedUnlessFocused_data() {
     QTest::addColumn<QString>("unfocused");
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("thousands") << 1234.5 << 2 << true << "1.234,50" << "1234,50";
-    QTest::newRow("millions negative") << -1234567.891 << 3 << true << "-1.234.567,891" << "-1234567,891";
-    QTest::newRow("no separator wanted") << 1234.5 << 2 << false << "1234,50" << "1234,50";
-    QTest::newRow("no decimals") << 98765.0 << 0 << true << "98.765" << "98765";
-    QTest::newRow("rounds to zero without sign") << -0.001 << 2 << true << "0,00" << "0,00";
-    QTest::newRow("small") << 0.5 << 2 << true << "0,50" << "0,50";
+    QTest::newRow("thousands") << 1234.5 << 2 << true << "1.234,50"
+                               << "1234,50";
+    QTest::newRow("millions negative") << -1234567.891 << 3 << true << "-1.234.567,891"
+                                       << "-1234567,891";
+    QTest::newRow("no separator wanted") << 1234.5 << 2 << false << "1234,50"
+                                         << "1234,50";
+    QTest::newRow("no decimals") << 98765.0 << 0 << true << "98.765"
+                                 << "98765";
+    QTest::newRow("rounds to zero without sign") << -0.001 << 2 << true << "0,00"
+                                                 << "0,00";
+    QTest::newRow("small") << 0.5 << 2 << true << "0,50"
+                           << "0,50";
 }
 
 void NumEditTest::shownFormattedUnlessFocused() {
@@ -175,15 +201,24 @@ void NumEditTest::pasteThatIsNotANumberIsRefused_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("other convention refused") << "1,234.56" << "5,00" << 5.0 << 1;
-    QTest::newRow("stray letter refused") << "12a3" << "5,00" << 5.0 << 1;
-    QTest::newRow("dot decimals refused") << "12.5" << "5,00" << 5.0 << 1;
-    QTest::newRow("two separators refused") << "1,2,3" << "5,00" << 5.0 << 1;
-    QTest::newRow("too many decimals refused") << "3,14159" << "5,00" << 5.0 << 1;
-    QTest::newRow("minus inside refused") << "12-3" << "5,00" << 5.0 << 1;
-    QTest::newRow("grouped thousands read") << "1.234,56" << "1234,56" << 1234.56 << 0;
-    QTest::newRow("plain number read") << "-7,25" << "-7,25" << -7.25 << 0;
-    QTest::newRow("blanks around read") << " 42 " << "42" << 42.0 << 0;
+    QTest::newRow("other convention refused") << "1,234.56"
+                                              << "5,00" << 5.0 << 1;
+    QTest::newRow("stray letter refused") << "12a3"
+                                          << "5,00" << 5.0 << 1;
+    QTest::newRow("dot decimals refused") << "12.5"
+                                          << "5,00" << 5.0 << 1;
+    QTest::newRow("two separators refused") << "1,2,3"
+                                            << "5,00" << 5.0 << 1;
+    QTest::newRow("too many decimals refused") << "3,14159"
+                                               << "5,00" << 5.0 << 1;
+    QTest::newRow("minus inside refused") << "12-3"
+                                          << "5,00" << 5.0 << 1;
+    QTest::newRow("grouped thousands read") << "1.234,56"
+                                            << "1234,56" << 1234.56 << 0;
+    QTest::newRow("plain number read") << "-7,25"
+                                       << "-7,25" << -7.25 << 0;
+    QTest::newRow("blanks around read") << " 42 "
+                                        << "42" << 42.0 << 0;
 }
 
 void NumEditTest::pasteThatIsNotANumberIsRefused() {
@@ -259,11 +294,17 @@ void NumEditTest::label3DStyleSwapsColoursAndSetsDepths_data() {
     QTest::addColumn<int>("depthHigh");
     QTest::addColumn<int>("depthShadow");
 
-    QTest::newRow("lowered swaps") << QList<int>{int(S::Lowered)} << QColor(Qt::black) << QColor(Qt::white) << 1 << 1;
-    QTest::newRow("floating keeps") << QList<int>{int(S::Floating)} << QColor(Qt::white) << QColor(Qt::black) << 0 << 5;
-    QTest::newRow("lowered then floating swaps back") << QList<int>{int(S::Lowered), int(S::Floating)} << QColor(Qt::white) << QColor(Qt::black) << 0 << 5;
-    QTest::newRow("floating then raised keeps") << QList<int>{int(S::Floating), int(S::Raised)} << QColor(Qt::white) << QColor(Qt::black) << 1 << 1;
-    QTest::newRow("same style twice no swap") << QList<int>{int(S::Lowered), int(S::Lowered)} << QColor(Qt::black) << QColor(Qt::white) << 1 << 1;
+    QTest::newRow("lowered swaps")
+        << QList<int>{int(S::Lowered)} << QColor(Qt::black) << QColor(Qt::white) << 1 << 1;
+    QTest::newRow("floating keeps")
+        << QList<int>{int(S::Floating)} << QColor(Qt::white) << QColor(Qt::black) << 0 << 5;
+    QTest::newRow("lowered then floating swaps back")
+        << QList<int>{int(S::Lowered), int(S::Floating)} << QColor(Qt::white) << QColor(Qt::black)
+        << 0 << 5;
+    QTest::newRow("floating then raised keeps") << QList<int>{int(S::Floating), int(S::Raised)}
+                                                << QColor(Qt::white) << QColor(Qt::black) << 1 << 1;
+    QTest::newRow("same style twice no swap") << QList<int>{int(S::Lowered), int(S::Lowered)}
+                                              << QColor(Qt::black) << QColor(Qt::white) << 1 << 1;
 }
 
 void NumEditTest::label3DStyleSwapsColoursAndSetsDepths() {
@@ -281,6 +322,18 @@ void NumEditTest::label3DStyleSwapsColoursAndSetsDepths() {
     QCOMPARE(label.depthShadow(), depthShadow);
     label.setDepthShadow(-3);
     QCOMPARE(label.depthShadow(), 0);
+}
+
+void NumEditTest::label3DAutoSizeFollowsTextSetAfterFont() {
+    // The order a form built in Designer sets them: geometry, font, then the text.
+    TLabel3D label;
+    label.setGeometry(0, 0, 130, 30);
+    QFont font = label.font();
+    font.setPointSize(16);
+    label.setFont(font);
+    label.setText("12.345,678");
+    QCOMPARE(label.size(), label.sizeHint());
+    QVERIFY(label.width() > QFontMetrics(font).horizontalAdvance("12.345,678"));
 }
 
 QTEST_MAIN(NumEditTest)

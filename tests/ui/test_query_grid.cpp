@@ -7,7 +7,7 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/errors.h"
 #include "ui/forms/consult_form5.h"
 #include "ui/forms/query_table_model.h"
@@ -37,8 +37,9 @@ db::Result makeResult(const std::vector<std::pair<const char*, Oid>>& columns,
 constexpr Oid kInt4 = 23, kNumeric = 1700, kText = 25, kDate = 1082;
 
 db::Result boxes() {
-    return makeResult({{"numero_caixa", kInt4}, {"peso_liquido", kNumeric}, {"data_producao", kDate}},
-                      {{"17", "1234.5", "2024-03-09"}, {"3", "8.125", nullptr}});
+    return makeResult(
+        {{"numero_caixa", kInt4}, {"peso_liquido", kNumeric}, {"data_producao", kDate}},
+        {{"17", "1234.5", "2024-03-09"}, {"3", "8.125", nullptr}});
 }
 
 const QStringList kSql{"SELECT /*PRG #7843*/ numero_caixa, peso_liquido, data_producao",
@@ -82,15 +83,24 @@ void QueryGridTest::displayText_data() {
     QTest::addColumn<db::Value>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("numeric grouped") << db::Value(db::Numeric{"1234567.5"}) << "#,##0.00" << "1.234.567,50";
-    QTest::newRow("numeric no grouping") << db::Value(db::Numeric{"1234.5"}) << "0.000" << "1234,500";
-    QTest::newRow("numeric as it comes") << db::Value(db::Numeric{"-12.50"}) << "" << "-12,50";
-    QTest::newRow("float as it comes") << db::Value(0.25) << "" << "0,25";
-    QTest::newRow("integer") << db::Value(42) << "" << "42";
-    QTest::newRow("integer masked") << db::Value(4200) << ",0" << "4.200";
-    QTest::newRow("date") << db::Value(QDate(2024, 3, 9)) << "" << "09/03/2024";
-    QTest::newRow("null") << db::Value() << "#,##0.00" << "";
-    QTest::newRow("text") << db::Value("CX 1.5") << "#,##0.00" << "CX 1.5";
+    QTest::newRow("numeric grouped") << db::Value(db::Numeric{"1234567.5"}) << "#,##0.00"
+                                     << "1.234.567,50";
+    QTest::newRow("numeric no grouping") << db::Value(db::Numeric{"1234.5"}) << "0.000"
+                                         << "1234,500";
+    QTest::newRow("numeric as it comes") << db::Value(db::Numeric{"-12.50"}) << ""
+                                         << "-12,50";
+    QTest::newRow("float as it comes") << db::Value(0.25) << ""
+                                       << "0,25";
+    QTest::newRow("integer") << db::Value(42) << ""
+                             << "42";
+    QTest::newRow("integer masked") << db::Value(4200) << ",0"
+                                    << "4.200";
+    QTest::newRow("date") << db::Value(QDate(2024, 3, 9)) << ""
+                          << "09/03/2024";
+    QTest::newRow("null") << db::Value() << "#,##0.00"
+                          << "";
+    QTest::newRow("text") << db::Value("CX 1.5") << "#,##0.00"
+                          << "CX 1.5";
 }
 
 void QueryGridTest::displayText() {

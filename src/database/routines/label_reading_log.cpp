@@ -26,7 +26,7 @@ void RegistraLogLeituraEtiqueta(db::Connection& conexaoLog, const QString& chave
     conexaoLog.exec(
         "insert /*PRG #7842*/ into quira.log_leitura_etiqueta\n"
         "  (id_log_leitura_etiqueta, usuario, data, terminal, codbar, chave, processo)\n"
-        "values (nextval('quira.sq_log_leitura_etiqueta'), trim(current_user),\n"
+        "values (nextval('quira.sq_log_leitura_etiqueta'), trim(session_user),\n"
         "        statement_timestamp()::timestamp, :terminal, :codbar, :chave, :processo)",
         {{"terminal", terminal},
          {"codbar", codigoBarras},

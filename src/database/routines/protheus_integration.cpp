@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "app/interaction.h"
 #include "database/connection.h"
-#include "database/interaction.h"
 #include "database/transaction.h"
 #include "sql_identifier.h"
 
@@ -92,8 +92,7 @@ QString chamaProcedimento(db::Connection& conn, TRecursoIntegracaoProtheus recur
     const QString nomeRecurso = NomeRecurso(recurso);
     // A failed statement would spoil the caller's transaction; a savepoint keeps the
     // failure to this call.
-    std::optional<db::Transaction> savepoint;
-    if (conn.inTransaction()) savepoint.emplace(conn);
+    auto savepoint = db::Transaction::savepointIfOpen(conn);
 
     const db::Value procedimento = conn.scalar(kProcedimento, {{"nome_recurso", nomeRecurso}});
     if (procedimento.isNullOrEmpty())

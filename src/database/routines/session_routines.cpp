@@ -1,17 +1,22 @@
 #include "session_routines.h"
 
+#include <optional>
+
 #include "database/connection.h"
+#include "database/transaction.h"
 
 namespace rotinas {
 
+// The person who logged in: session_user, which a SET ROLE to the application's group
+// role leaves as it is (current_user would name the group).
 QString UsuarioBanco(db::Connection& conn) {
-    return conn.scalar(R"(select /*PRG #7842*/ current_user as "USER")").toString();
+    return conn.scalar(R"(select /*PRG #7842*/ session_user as "USER")").toString();
 }
 
 std::int64_t CodigoUsuarioBanco(db::Connection& conn) {
     return conn
         .scalar(R"(select /*PRG #7842*/ oid::bigint as "CODIGO_USER")"
-                "\n  from pg_roles where rolname = current_user")
+                "\n  from pg_roles where rolname = session_user")
         .toInt();
 }
 
@@ -31,12 +36,18 @@ QString NomeEmpresa(db::Connection& conn, double codigoEmpresa) {
 }
 
 QByteArray LogotipoEmpresa(db::Connection& conn) {
+    // Never fails, and never spoils the caller's open transaction: inside one, the
+    // read runs in a savepoint that a failure rolls back to.
+    if (conn.transactionFailed()) return {};
     try {
-        return conn
-            .scalar(
-                "select /*PRG #7842*/ logotipo from quira_fis.empresa"
-                "\n where codigo_empresa = pkg_quira.get_empresa()")
-            .toBytes();
+        std::optional<db::Transaction> savepoint;
+        if (conn.inTransaction()) savepoint.emplace(conn);
+        QByteArray logo = conn.scalar(
+                                  "select /*PRG #7842*/ logotipo from quira_fis.empresa"
+                                  "\n where codigo_empresa = pkg_quira.get_empresa()")
+                              .toBytes();
+        if (savepoint) savepoint->commit();
+        return logo;
     } catch (const std::exception&) {
         return {};
     }

@@ -17,7 +17,7 @@ namespace rotinas {
 // Who and where the connection is: user, company, server clock and the host's
 // hand-over of connection parameters. Database errors propagate unless said otherwise.
 
-// The database user of the connection.
+// The database user of the connection: the person who logged in, also after a SET ROLE.
 QString UsuarioBanco(db::Connection& conn);
 // The numeric id of that user (the role's oid).
 std::int64_t CodigoUsuarioBanco(db::Connection& conn);

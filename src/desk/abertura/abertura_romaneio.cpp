@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
+#include "app/interaction.h"
 #include "database/connection.h"
-#include "database/interaction.h"
 #include "database/query.h"
 #include "database/routines/config_lookup.h"
+#include "desk/abertura/pesagem_placa.h"
 #include "desk/mesa_expedicao.h"
 
 namespace desk {
@@ -41,6 +42,7 @@ DadosAbertura dadosDaMesa(const MesaExpedicao& mesa, const db::Value& codigoEmpr
     dados.SEQUENCIAL_ROMANEIO = mesa.campoAtual("SEQUENCIAL_ROMANEIO");
     dados.ID_PESAGEM = mesa.campoAtual("ID_PESAGEM");
     dados.CONSULTA_SEFAZ = mesa.campoAtual("CONSULTA_SEFAZ");
+    dados.CODIGO_EMPRESA = mesa.campoAtual("CODIGO_EMPRESA");
     dados.codigoEmpresa = codigoEmpresa;
     dados.versao_controle_estoque = mesa.versao_controle_estoque;
     const db::Result& parametros = mesa.Q_Parametros.result();
@@ -69,7 +71,8 @@ QStringList sqlValidaItem() {
     return {
         QStringLiteral("select /*PRG #7842*/ x.*,"),
         QStringLiteral("       case when coalesce(x.peso_entrada, 0) <> 0"),
-        QStringLiteral("             and (x.diferenca > x.limite_maximo or x.diferenca < -x.limite_minimo)"),
+        QStringLiteral(
+            "             and (x.diferenca > x.limite_maximo or x.diferenca < -x.limite_minimo)"),
         QStringLiteral("            then 1 else 0 end as divergente"),
         QStringLiteral("  from (select pi.id_pesagem_item,"),
         QStringLiteral("               pi.id_pesagem,"),
@@ -81,15 +84,26 @@ QStringList sqlValidaItem() {
         QStringLiteral("               pi.peso_saida - coalesce(pi.peso_entrada, 0) as diferenca,"),
         QStringLiteral("               case when coalesce(tp.peso_maximo_frota_balancao, 0) > 0"),
         QStringLiteral("                    then tp.peso_maximo_frota_balancao"),
-        QStringLiteral("                    else coalesce(pa.peso_maximo_balancao, 0) end as limite_maximo,"),
+        QStringLiteral(
+            "                    else coalesce(pa.peso_maximo_balancao, 0) end as limite_maximo,"),
         QStringLiteral("               case when coalesce(tp.peso_minimo_frota_balancao, 0) > 0"),
         QStringLiteral("                    then tp.peso_minimo_frota_balancao"),
-        QStringLiteral("                    else coalesce(pa.peso_minimo_balancao, 0) end as limite_minimo"),
+        QStringLiteral(
+            "                    else coalesce(pa.peso_minimo_balancao, 0) end as limite_minimo"),
         QStringLiteral("          from quira_pec.pesagem_item pi"),
         QStringLiteral("          join quira_pec.pesagem p on p.id_pesagem = pi.id_pesagem"),
-        QStringLiteral("          left join quira_ven.parametros pa on pa.codigo_empresa = p.codigo_empresa"),
-        QStringLiteral("          left join quira_fro.equipamento e on e.numero_placa = p.placa"),
-        QStringLiteral("          left join quira_fro.tipo_frota tp on tp.codigo_tipo = e.codigo_tipo"),
+        QStringLiteral(
+            "          left join quira_ven.parametros pa on pa.codigo_empresa = p.codigo_empresa"),
+        // The truck's fleet type, its plate compared the way the plate search does.
+        QStringLiteral("          left join lateral (select e.codigo_tipo"),
+        QStringLiteral("                               from quira_fro.equipamento e"),
+        QStringLiteral("                              where %1 = %2")
+            .arg(sqlPlacaNormalizada(QStringLiteral("e.numero_placa")),
+                 sqlPlacaNormalizada(QStringLiteral("p.placa"))),
+        QStringLiteral("                              order by e.codigo_equipamento"),
+        QStringLiteral("                              limit 1) e on true"),
+        QStringLiteral(
+            "          left join quira_fro.tipo_frota tp on tp.codigo_tipo = e.codigo_tipo"),
         QStringLiteral("         where pi.id_pesagem = :id_pesagem) x"),
         QStringLiteral(" order by x.id_pesagem_item desc"),
     };
@@ -156,9 +170,9 @@ void AberturaRomaneio::verificaPesagem(const DadosAbertura& dados) {
 
     QString placa;
     if (!dados.ID_PESAGEM.isNull())
-        placa = rotinas::BuscaValor(conn_, "QUIRA_PEC.PESAGEM", "PLACA", "ID_PESAGEM",
-                                    dados.ID_PESAGEM)
-                    .toString();
+        placa =
+            rotinas::BuscaValor(conn_, "QUIRA_PEC.PESAGEM", "PLACA", "ID_PESAGEM", dados.ID_PESAGEM)
+                .toString();
 
     // The dialog has closed before anything is written.
     const ResultadoPlaca resultado = operacoes_.placa(dados.SEQUENCIAL_ROMANEIO, placa);
@@ -206,10 +220,9 @@ void AberturaRomaneio::verificaContribuintes(const DadosAbertura& dados) {
         app::abortSilently();
     }
     if (situacao.qtdeNaoConsultado > 0) {
-        const auto resposta =
-            interaction_.ask(app::Interaction::Icon::Confirmation,
-                             texto(mensagens_abertura::kPedidosSemConsulta), {},
-                             app::Interaction::Buttons::YesNo);
+        const auto resposta = interaction_.ask(app::Interaction::Icon::Confirmation,
+                                               texto(mensagens_abertura::kPedidosSemConsulta), {},
+                                               app::Interaction::Buttons::YesNo);
         if (resposta != app::Interaction::Answer::Yes) app::abortSilently();
         if (!consulta->validarPedidosSemConsulta()) app::abortSilently();
     }
@@ -226,17 +239,21 @@ bool AberturaRomaneio::registraInicioCarregamento(const db::Value& sequencialRom
     const db::Result inserido = conn_.exec(
         " INSERT /*PRG #7842*/ INTO QUIRA_VEN.ROMANEIO_LOG\n"
         "        (SEQUENCIAL_ROMANEIO, DATA_INICIO, USUARIO_INICIO)\n"
-        " VALUES (:SEQUENCIAL_ROMANEIO, statement_timestamp()::timestamp, current_user)\n"
+        " VALUES (:SEQUENCIAL_ROMANEIO, statement_timestamp()::timestamp, session_user)\n"
         " ON CONFLICT DO NOTHING",
         {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
     return inserido.affectedRows() == 1;
 }
 
 void AberturaRomaneio::abreEstacao(const DadosAbertura& dados) {
-    registraInicioCarregamento(dados.SEQUENCIAL_ROMANEIO);
-    // The list is re-read however the station ends.
+    // The list is re-read however the station ends, with the station released first.
     try {
-        if (operacoes_.abreEstacao) operacoes_.abreEstacao(false);
+        std::unique_ptr<EstacaoCarregamento> estacao;
+        if (operacoes_.criaEstacao) estacao = operacoes_.criaEstacao(dados, false);
+        if (estacao) {
+            registraInicioCarregamento(dados.SEQUENCIAL_ROMANEIO);
+            estacao->mostra();
+        }
     } catch (...) {
         if (operacoes_.reabreRomaneios) operacoes_.reabreRomaneios();
         throw;

@@ -60,12 +60,13 @@ QString mensagemClientesBloqueados(const db::Value& sequencialRomaneio, const QS
 // parameters.
 struct DadosAbertura {
     // Current row of Q_Romaneio.
-    db::Value EXPEDIDO;             // 0: not released for shipping
+    db::Value EXPEDIDO;  // 0: not released for shipping
     db::Value SEQUENCIAL_ROMANEIO;
-    db::Value ID_PESAGEM;           // the manifest's weighing, null when none
-    db::Value CONSULTA_SEFAZ;       // number of orders; the taxpayer check runs above 0
+    db::Value ID_PESAGEM;      // the manifest's weighing, null when none
+    db::Value CONSULTA_SEFAZ;  // number of orders; the taxpayer check runs above 0
+    db::Value CODIGO_EMPRESA;  // the manifest's company
     // The desk.
-    db::Value codigoEmpresa;        // key of the company box
+    db::Value codigoEmpresa;  // key of the company box
     int versao_controle_estoque = 1;
     db::Value confirma_peso_expedicao_tendal;  // Q_Parametros
     db::Value solicita_placa_expedicao;        // Q_Parametros
@@ -78,14 +79,14 @@ DadosAbertura dadosDaMesa(const MesaExpedicao& mesa, const db::Value& codigoEmpr
 struct ResultadoPlaca {
     bool pesagem_ok = false;  // a usable weighing was found for the typed plate
     bool cancelou = false;
-    db::Value id_pesagem;     // the weighing found, null otherwise
+    db::Value id_pesagem;  // the weighing found, null otherwise
 };
 
 // What the taxpayer check of a manifest found.
 struct SituacaoContribuintes {
-    bool bloqueado = false;          // some customer is blocked
-    QString sMsg;                    // the blocked customers, one per line
-    double qtdeNaoConsultado = 0;    // orders whose customer could not be checked
+    bool bloqueado = false;        // some customer is blocked
+    QString sMsg;                  // the blocked customers, one per line
+    double qtdeNaoConsultado = 0;  // orders whose customer could not be checked
 };
 
 // The taxpayer check window of one opening (TF_ExpedicaoNovoConsultaClienteSefaz):
@@ -99,6 +100,15 @@ public:
     // Lets the orders that could not be checked go, once the operator chose to
     // (validarPedidosSemConsulta): false when that is not allowed.
     virtual bool validarPedidosSemConsulta() = 0;
+};
+
+// The loading station of one opening (TF_ExpedicaoNovoDetalhe), created for the
+// manifest the chain validated and released when opening no longer needs it.
+class EstacaoCarregamento {
+public:
+    virtual ~EstacaoCarregamento() = default;
+    // Shows the station modally; returns when it closes.
+    virtual void mostra() = 0;
 };
 
 // The window side of opening: the operator's dialogs, the taxpayer check, the station
@@ -115,9 +125,11 @@ struct OperacoesAbertura {
     // Creates the taxpayer check window. Unset: a manifest with orders cannot be
     // opened (the check is never skipped).
     std::function<std::unique_ptr<ConsultaContribuintes>()> consultaContribuintes;
-    // Creates the loading station with the caption "Detalhes da Expedição" and the
-    // given Estorno, shows it modally and releases it. Unset: nothing is shown.
-    std::function<void(bool estorno)> abreEstacao;
+    // Creates the loading station for the validated manifest `romaneio` (never the
+    // desk's current row, which may have moved since), with the caption "Detalhes da
+    // Expedição" and the given Estorno. Unset: no station, and nothing is written.
+    std::function<std::unique_ptr<EstacaoCarregamento>(const DadosAbertura& romaneio, bool estorno)>
+        criaEstacao;
     // ReabreRomaneios of the desk.
     std::function<void()> reabreRomaneios;
 };
@@ -129,7 +141,8 @@ struct OperacoesAbertura {
 // closed, so no dialog ever waits while it holds a row lock.
 class AberturaRomaneio {
 public:
-    AberturaRomaneio(db::Connection& conn, app::Interaction& interaction, OperacoesAbertura operacoes);
+    AberturaRomaneio(db::Connection& conn, app::Interaction& interaction,
+                     OperacoesAbertura operacoes);
 
     // The whole action.
     void b_contarClick(const DadosAbertura& dados);
@@ -140,6 +153,9 @@ public:
     void verificaSenha();
     void verificaPesagem(const DadosAbertura& dados);
     void verificaContribuintes(const DadosAbertura& dados);
+    // Creates the station for the validated manifest, writes the loading-log start row
+    // once the station exists (a station that fails to be created leaves no row), shows
+    // it and re-reads the desk's list however the station ends.
     void abreEstacao(const DadosAbertura& dados);
 
     // Writes the manifest's loading-log start row unless it has one; true when written.

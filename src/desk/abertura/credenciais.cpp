@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "database/errors.h"
-#include "database/interaction.h"
 #include "database/routines/session_routines.h"
 
 namespace desk {
@@ -61,17 +61,16 @@ bool ProvaLogin::prova(const QString& usuario, const QString& senha) {
 
 bool UsuarioLiberado(db::Connection& conn, const QString& usuario, bool encerraItem) {
     // The host keeps user names in upper case; compare them so whatever the case.
-    const char* sql = encerraItem
-                          ? "SELECT /*PRG #4760*/ ENCERRAR_ITEM_EXPEDICAO\n"
-                            "  FROM QUIRA_RH.FUNCIONARIO\n"
-                            " WHERE UPPER(USERNAME) = UPPER(:USUARIO)\n"
-                            " ORDER BY CODIGO_FUNCIONARIO\n"
-                            " LIMIT 1"
-                          : "SELECT /*PRG #4760*/ LIBERAR_EXPEDICAO\n"
-                            "  FROM QUIRA_RH.FUNCIONARIO\n"
-                            " WHERE UPPER(USERNAME) = UPPER(:USUARIO)\n"
-                            " ORDER BY CODIGO_FUNCIONARIO\n"
-                            " LIMIT 1";
+    const char* sql = encerraItem ? "SELECT /*PRG #4760*/ ENCERRAR_ITEM_EXPEDICAO\n"
+                                    "  FROM QUIRA_RH.FUNCIONARIO\n"
+                                    " WHERE UPPER(USERNAME) = UPPER(:USUARIO)\n"
+                                    " ORDER BY CODIGO_FUNCIONARIO\n"
+                                    " LIMIT 1"
+                                  : "SELECT /*PRG #4760*/ LIBERAR_EXPEDICAO\n"
+                                    "  FROM QUIRA_RH.FUNCIONARIO\n"
+                                    " WHERE UPPER(USERNAME) = UPPER(:USUARIO)\n"
+                                    " ORDER BY CODIGO_FUNCIONARIO\n"
+                                    " LIMIT 1";
     const db::Value valor = conn.scalar(sql, {{"USUARIO", usuario.trimmed()}});
     return !valor.isNull() && valor.toDouble() == 1.0;
 }

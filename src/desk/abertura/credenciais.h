@@ -33,7 +33,7 @@ public:
     ProvaLogin(db::Connection& conn, app::Interaction& interaction);
 
     bool Conectou = false;
-    QString Current_User;       // UsuarioBanco after a success; emptied after a failure
+    QString Current_User;          // UsuarioBanco after a success; emptied after a failure
     std::int64_t Codigo_User = 0;  // CodigoUsuarioBanco after a success
 
     // Proves the typed user and password. Accepted: Conectou, Current_User and

@@ -12,6 +12,8 @@ namespace desk {
 
 // A plate as the plant compares plates: upper case, without blanks and hyphens.
 QString NormalizaPlaca(const QString& placa);
+// The same normalisation in SQL, over a column or expression given by the code.
+QString sqlPlacaNormalizada(const QString& coluna);
 
 // True for a whole plate once normalised: three letters, a digit, a letter or digit and
 // two digits ("QRA1A23", "QRA1234"). A plate still being typed, or one holding the edit

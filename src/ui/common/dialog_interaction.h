@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 
 // The operator interaction of the screens: standard message boxes over a parent window.
 class DialogInteraction : public app::Interaction {

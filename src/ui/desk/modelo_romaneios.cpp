@@ -1,5 +1,6 @@
 #include "ui/desk/modelo_romaneios.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QPalette>
 
@@ -7,10 +8,14 @@ namespace desk {
 
 QColor corDaLinha(CorLinha cor) {
     switch (cor) {
-        case CorLinha::Selecionada: return QColor(Qt::white);
-        case CorLinha::Concluido: return QColor(0x00, 0x80, 0x00);
-        case CorLinha::Processo: return QColor(0x00, 0x00, 0xFF);
-        case CorLinha::Pendente: return QColor(Qt::black);
+        case CorLinha::Selecionada:
+            return QColor(Qt::white);
+        case CorLinha::Concluido:
+            return QColor(0x00, 0x80, 0x00);
+        case CorLinha::Processo:
+            return QColor(0x00, 0x00, 0xFF);
+        case CorLinha::Pendente:
+            return QColor(Qt::black);
     }
     return QColor(Qt::black);
 }
@@ -55,6 +60,11 @@ QVariant ModeloRomaneios::data(const QModelIndex& index, int role) const {
 void DelegateRomaneios::initStyleOption(QStyleOptionViewItem* option,
                                         const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    // The current row is highlighted while the grid has the focus, as the selected rows
+    // are; it is not selected by that (printing takes the selected rows only).
+    const auto* grade = qobject_cast<const QAbstractItemView*>(option->widget);
+    if (grade && grade->hasFocus() && grade->currentIndex().row() == index.row())
+        option->state |= QStyle::State_Selected;
     if (option->state & QStyle::State_Selected) {
         const QColor branco = corDaLinha(CorLinha::Selecionada);
         option->palette.setColor(QPalette::Active, QPalette::HighlightedText, branco);

@@ -24,7 +24,7 @@ public:
 };
 
 // Draws selected rows in white, whatever their status colour and whether the grid has
-// the focus.
+// the focus; the current row is drawn as selected while the grid has the focus.
 class DelegateRomaneios : public QStyledItemDelegate {
     Q_OBJECT
 public:

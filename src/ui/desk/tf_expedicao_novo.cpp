@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
 #include "ui/desk/modelo_romaneios.h"
 #include "ui/dialogs/abertura_janela.h"
@@ -27,10 +27,10 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& inter
 
 TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& interaction,
                                    desk::AmbienteMesa ambiente, QWidget* parent)
-    : TF_ExpedicaoNovo(session, interaction,
-                       std::make_unique<desk::MesaExpedicao>(session.main(), interaction,
-                                                             std::move(ambiente)),
-                       parent) {}
+    : TF_ExpedicaoNovo(
+          session, interaction,
+          std::make_unique<desk::MesaExpedicao>(session.main(), interaction, std::move(ambiente)),
+          parent) {}
 
 TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& interaction,
                                    std::unique_ptr<desk::MesaExpedicao> mesa, QWidget* parent)
@@ -59,26 +59,26 @@ TF_ExpedicaoNovo::TF_ExpedicaoNovo(db::Session& session, app::Interaction& inter
 TF_ExpedicaoNovo::~TF_ExpedicaoNovo() = default;
 
 void TF_ExpedicaoNovo::montaBarra() {
+    // The desk's texts are Portuguese, the pop-up entry of "&Sair" included.
+    B_Sair()->setText(QStringLiteral("&Sair"));
     B_Sair()->setToolTip(QStringLiteral("Fechar a janela"));
 
     QAction* separadorSair = addToolbarSeparator();
-    b_contar_ = createAction(QStringLiteral("b_contar"), QStringLiteral("&Detalhes"),
-                             QStringLiteral("Detalhes da Expedição"), {},
-                             QStringLiteral("Detalhes"));
-    b_imprimir_ = createAction(QStringLiteral("b_imprimir"), QStringLiteral("&Imprimir"),
-                               QStringLiteral("Imprime Relatório Expedição"), {},
-                               QStringLiteral("Imprimir"));
-    b_encerrar_ = createAction(QStringLiteral("B_EncerrarRomaneio"),
-                               QString::fromUtf8(desk::kCaptionEncerrar),
-                               QString::fromUtf8(desk::kHintEncerrar), {},
-                               QStringLiteral("Encerrar Romaneio"));
-    b_fechamento_ = createAction(QStringLiteral("b_fechamento"), QStringLiteral("&Fechamento"),
-                                 QStringLiteral("Fechamento da Carga"), {},
-                                 QStringLiteral("Fechamento"));
-    b_estornar_ = createAction(QStringLiteral("B_EstornarFechamento"),
-                               QStringLiteral("&Estornar Fechamento"),
-                               QStringLiteral("Estornar Fechamento da Carga"), {},
-                               QStringLiteral("Estornar Fechamento"));
+    b_contar_ =
+        createAction(QStringLiteral("b_contar"), QStringLiteral("&Detalhes"),
+                     QStringLiteral("Detalhes da Expedição"), {}, QStringLiteral("Detalhes"));
+    b_imprimir_ =
+        createAction(QStringLiteral("b_imprimir"), QStringLiteral("&Imprimir"),
+                     QStringLiteral("Imprime Relatório Expedição"), {}, QStringLiteral("Imprimir"));
+    b_encerrar_ = createAction(
+        QStringLiteral("B_EncerrarRomaneio"), QString::fromUtf8(desk::kCaptionEncerrar),
+        QString::fromUtf8(desk::kHintEncerrar), {}, QStringLiteral("Encerrar Romaneio"));
+    b_fechamento_ =
+        createAction(QStringLiteral("b_fechamento"), QStringLiteral("&Fechamento"),
+                     QStringLiteral("Fechamento da Carga"), {}, QStringLiteral("Fechamento"));
+    b_estornar_ = createAction(
+        QStringLiteral("B_EstornarFechamento"), QStringLiteral("&Estornar Fechamento"),
+        QStringLiteral("Estornar Fechamento da Carga"), {}, QStringLiteral("Estornar Fechamento"));
     b_liberar_ = createAction(QStringLiteral("B_LiberarCarga"), QStringLiteral("&Liberar Carga"),
                               QStringLiteral("Liberação de Carga Máxima Romaneio"), {},
                               QStringLiteral("Liberar Carga"));
@@ -96,12 +96,12 @@ void TF_ExpedicaoNovo::montaBarra() {
     popupMenu()->removeAction(sair);
     popupMenu()->insertAction(separadorSair, sair);
 
-    bindHandler(b_contar_, [this] { b_contarClick(); });
-    bindHandler(b_imprimir_, [this] { b_imprimirClick(); });
-    bindHandler(b_encerrar_, [this] { B_EncerrarRomaneioClick(); });
-    bindHandler(b_fechamento_, [this] { b_fechamentoClick(); });
-    bindHandler(b_estornar_, [this] { B_EstornarFechamentoClick(); });
-    bindHandler(b_liberar_, [this] { B_LiberarCargaClick(); });
+    bindHandler(b_contar_, [this] { executaAcao([this] { b_contarClick(); }); });
+    bindHandler(b_imprimir_, [this] { executaAcao([this] { b_imprimirClick(); }); });
+    bindHandler(b_encerrar_, [this] { executaAcao([this] { B_EncerrarRomaneioClick(); }); });
+    bindHandler(b_fechamento_, [this] { executaAcao([this] { b_fechamentoClick(); }); });
+    bindHandler(b_estornar_, [this] { executaAcao([this] { B_EstornarFechamentoClick(); }); });
+    bindHandler(b_liberar_, [this] { executaAcao([this] { B_LiberarCargaClick(); }); });
 }
 
 void TF_ExpedicaoNovo::montaGrade() {
@@ -141,12 +141,25 @@ void TF_ExpedicaoNovo::ligaEventos() {
     });
 }
 
+void TF_ExpedicaoNovo::executaAcao(const std::function<void()>& acao) {
+    ++acoesEmCurso_;
+    struct Fim {
+        int& emCurso;
+        ~Fim() { --emCurso; }
+    } fim{acoesEmCurso_};
+    acao();
+}
+
 bool TF_ExpedicaoNovo::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the end date refreshes the list; the date's own calendar pop-up does not
-    // count as leaving it.
-    if (watched == AdrockDateTimeEdit2() && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible()) {
-        runHandler([this] { AtualizaRomaneio(); });
+    // Leaving the end date for another control of the desk refreshes the list. The
+    // focus going to another window (a dialog of an action, the date's calendar pop-up)
+    // is not leaving it, and nothing refreshes the list while an action runs: the
+    // action works on the manifest that was current when it started.
+    if (watched == AdrockDateTimeEdit2() && event->type() == QEvent::FocusOut && isVisible() &&
+        acoesEmCurso_ == 0) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+            runHandler([this] { AtualizaRomaneio(); });
     }
     return TF_Single_Form::eventFilter(watched, event);
 }
@@ -216,8 +229,7 @@ void TF_ExpedicaoNovo::FormShow() {
         const int codigo = linhas.columnIndex("CODIGO_EMPRESA");
         const int nome = linhas.columnIndex("RAZAO_SOCIAL");
         for (int i = 0; i < linhas.rowCount(); ++i)
-            empresas->addItem(linhas.value(i, nome).toString(),
-                              linhas.value(i, codigo).toDouble());
+            empresas->addItem(linhas.value(i, nome).toString(), linhas.value(i, codigo).toDouble());
         empresas->setCurrentIndex(
             inicio.empresa.isNull() ? -1 : empresas->findData(inicio.empresa.toDouble()));
 
@@ -231,6 +243,9 @@ void TF_ExpedicaoNovo::FormShow() {
         b_liberar_->setVisible(inicio.liberarCargaVisivel);
         separadorLiberar_->setVisible(inicio.liberarCargaVisivel);
     });
+    // The operator starts on the list, its current manifest highlighted; the arrows
+    // move through the manifests, not through the companies.
+    DBGrid1()->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_ExpedicaoNovo::AtualizaRomaneio() {
@@ -255,7 +270,7 @@ void TF_ExpedicaoNovo::b_contarClick() {
     desk::OperacoesAbertura operacoes =
         dialogs::operacoesAbertura(this, session_.main(), interaction_);
     operacoes.possuiBalancaParametrizada = [this] { PossuiBalancaParametrizada(); };
-    operacoes.abreEstacao = abreEstacao;
+    operacoes.criaEstacao = criaEstacao;
     operacoes.reabreRomaneios = [this] { ReabreRomaneios(); };
     desk::AberturaRomaneio(session_.main(), interaction_, std::move(operacoes))
         .b_contarClick(desk::dadosDaMesa(*mesa_, codigoEmpresa()));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "database/session.h"
+#include "desk/abertura/abertura_romaneio.h"
 #include "desk/mesa_expedicao.h"
 #include "ui/forms/single_form.h"
 
@@ -97,10 +98,13 @@ public:
     // a warning and a silent abort.
     void PossuiBalancaParametrizada();
 
-    // The loading station that opening a manifest shows: creates it with the caption
-    // "Detalhes da Expedição" and the given Estorno, shows it modally and releases it.
-    // Supplied by whoever creates the desk; unset, opening shows no station.
-    std::function<void(bool estorno)> abreEstacao;
+    // The loading station that opening a manifest shows: creates it for the manifest
+    // the opening chain validated (handed over, never read back from the list), with
+    // the caption "Detalhes da Expedição" and the given Estorno. Supplied by whoever
+    // creates the desk; unset, opening shows no station.
+    std::function<std::unique_ptr<desk::EstacaoCarregamento>(const desk::DadosAbertura& romaneio,
+                                                             bool estorno)>
+        criaEstacao;
 
     // Actions on the manifests. b_contarClick opens the current manifest for loading
     // (desk::AberturaRomaneio); b_imprimirClick checks the selection and fills
@@ -136,6 +140,9 @@ private:
     // after-scroll handling once.
     void mostraRomaneios(int linha);
     void aplicaEstado(const desk::EstadoBotoes& estado);
+    // Runs an action of the tool bar or pop-up menu; while it runs, nothing refreshes
+    // the list under it.
+    void executaAcao(const std::function<void()>& acao);
 
     db::Session& session_;
     app::Interaction& interaction_;
@@ -151,4 +158,5 @@ private:
     QAction* b_liberar_ = nullptr;
     QAction* separadorLiberar_ = nullptr;
     bool mostrando_ = false;  // the list is being reloaded: no after-scroll
+    int acoesEmCurso_ = 0;    // actions running (nested through their dialogs)
 };

@@ -100,8 +100,7 @@ void DialogoSenha::enterEm(QLineEdit*) {
 bool DialogoSenha::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Usuario() && event->type() == QEvent::FocusOut) {
         UsuarioExit();
-    } else if ((watched == Usuario() || watched == Senha()) &&
-               event->type() == QEvent::KeyPress) {
+    } else if ((watched == Usuario() || watched == Senha()) && event->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(event);
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
             tecla->modifiers() == Qt::NoModifier) {

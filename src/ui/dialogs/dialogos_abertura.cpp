@@ -5,8 +5,8 @@
 
 namespace dialogs {
 
-void ligaDialogosAbertura(desk::OperacoesAbertura& operacoes, QWidget* dono,
-                          db::Connection& conn, app::Interaction& interaction) {
+void ligaDialogosAbertura(desk::OperacoesAbertura& operacoes, QWidget* dono, db::Connection& conn,
+                          app::Interaction& interaction) {
     db::Connection* c = &conn;
     app::Interaction* ui = &interaction;
     operacoes.senhaExpedicao = [c, ui] {

@@ -1,8 +1,8 @@
 #include "accounting_inconsistencies.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableView>
@@ -44,8 +44,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     model_ = new forms::QueryTableModel(
         inconsistencyQuery(),
         {column("CODIGO_EMPRESA", "Empresa"), column("DATA", "Data", "dd/MM/yyyy"),
-         column("CHAVE", "Chave"), column("ESPECIE", "Espécie"),
-         column("DOCUMENTO", "Documento"), column("DESCRICAO", "Descrição")},
+         column("CHAVE", "Chave"), column("ESPECIE", "Espécie"), column("DOCUMENTO", "Documento"),
+         column("DESCRICAO", "Descrição")},
         this);
     model_->setConnection(&conn);
 
@@ -67,35 +67,34 @@ bool TF_ProcessarContabilizacaoInconsistencia::reopen() {
     return model_->rowCount() > 0;
 }
 
+InconsistencyReport TF_ProcessarContabilizacaoInconsistencia::reportContents() const {
+    InconsistencyReport report{
+        sEmpresaContabil, sPeriodoContabil, QDateTime::currentDateTime(), {}};
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < model_->columnCount(); ++col)
+            cells << model_->data(model_->index(row, col)).toString();
+        report.rows.append(cells);
+    }
+    return report;
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    QPainter painter(&printer);
-    const int line = painter.fontMetrics().height() * 3 / 2;
-    int y = line;
-    painter.drawText(0, y, QStringLiteral("Relação Inconsistências Contabilização"));
-    y += line;
-    painter.drawText(0, y, QStringLiteral("Empresa: ") + sEmpresaContabil);
-    painter.drawText(printer.width() / 2, y, QStringLiteral("Período: ") + sPeriodoContabil);
-    y += line * 2;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        QStringList cells;
-        for (int col = 0; col < model_->columnCount(); ++col)
-            cells << model_->data(model_->index(row, col)).toString();
-        painter.drawText(0, y, cells.join(QStringLiteral("  ")));
-        y += line;
-        if (y > printer.height() - line) {
-            printer.newPage();
-            y = line;
-        }
-    }
+    const qreal line = QFontMetricsF(font(), &printer).height() * 1.5;
+    paintReportPages(
+        printer, layoutInconsistencyReport(reportContents(),
+                                           printer.pageRect(QPrinter::DevicePixel).size(), line));
 }
 
 void showAccountingInconsistencies(db::Connection& conn) {
     const QString empresa = rotinas::NomeEmpresa(conn, rotinas::EmpresaAtual(conn).toDouble());
-    const QString hoje = rotinas::DataHoraServidor(conn).date().toString(QStringLiteral("dd/MM/yyyy"));
-    TF_ProcessarContabilizacaoInconsistencia form(conn, empresa, hoje + QStringLiteral(" a ") + hoje);
+    const QString hoje =
+        rotinas::DataHoraServidor(conn).date().toString(QStringLiteral("dd/MM/yyyy"));
+    TF_ProcessarContabilizacaoInconsistencia form(conn, empresa,
+                                                  hoje + QStringLiteral(" a ") + hoje);
     if (form.reopen()) form.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/error/inconsistency_report.h"
 #include "ui/forms/query_table_model.h"
 #include "ui/forms/single_form.h"
 
@@ -22,6 +23,8 @@ public:
     QString sPeriodoContabil;
 
     virtual void B_ImprimeClick();
+    // The listed rows as the report prints them, dated now.
+    InconsistencyReport reportContents() const;
 
 private:
     forms::QueryTableModel* model_ = nullptr;

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QMessageBox>
 #include <QStyle>
 
-#include "database/error_translation.h"
+#include "app/error_translation.h"
+#include "plain_error_box.h"
 #include "ui_tf_erro.h"
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TF_Erro>()) {
@@ -25,7 +25,8 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TF
     addAction(copy);
     addAction(close);
 
-    connect(copy, &QAction::triggered, this, [this] { app::guarded([this] { Copiarinformaestcnicas1Click(); }); });
+    app::connectGuarded(copy, &QAction::triggered, this,
+                        [this] { Copiarinformaestcnicas1Click(); });
     connect(close, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(ui_->SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(ui_->Memo1, &QWidget::customContextMenuRequested, this,
@@ -46,8 +47,7 @@ void TF_Erro::Translate(const QString& message) {
                 shown = app::translateErrorMessage(*s, message);
             } catch (const std::exception& e) {
                 // The translation itself failed (database unreachable): say so plainly.
-                QMessageBox::critical(nullptr, QStringLiteral("Erro"),
-                                      message + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+                showErrorPlainly(message + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
                 return;
             }
         }
@@ -55,16 +55,35 @@ void TF_Erro::Translate(const QString& message) {
         exec();
         return;
     }
-    if (!s) return;
-    db::Connection& conn = s->main().transactionFailed() ? s->side() : s->main();
+    if (!s) {
+        // Nothing can be recorded without the session: the operator still sees the error.
+        showErrorPlainly(message);
+        return;
+    }
+    processAccountingError(*s, message);
+}
+
+void TF_Erro::processAccountingError(db::Session& s, const QString& message) {
+    db::Connection& conn = s.main().transactionFailed() ? s.side() : s.main();
+    QString failure;
+    auto noteFailure = [&failure](const QString& text) {
+        if (failure.isEmpty()) failure = text;
+    };
     try {
         app::recordAccountingInconsistencies(conn);
         if (showAccountingInconsistencies) showAccountingInconsistencies(conn);
+    } catch (const std::exception& e) {
+        noteFailure(QString::fromUtf8(e.what()));
     } catch (...) {
-        app::clearAccountingInconsistencies(conn);
-        throw;
+        noteFailure(QStringLiteral("erro desconhecido"));
     }
-    app::clearAccountingInconsistencies(conn);
+    // Cleared whether or not recording and listing worked.
+    try {
+        app::clearAccountingInconsistencies(conn);
+    } catch (const std::exception& e) {
+        noteFailure(QString::fromUtf8(e.what()));
+    }
+    if (!failure.isEmpty()) showErrorPlainly(message + QStringLiteral("\n\n") + failure);
 }
 
 void TF_Erro::SpeedButton1Click() { accept(); }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/session.h"
 
 namespace Ui {
@@ -36,6 +36,10 @@ public:
     void Copiarinformaestcnicas1Click();
 
 private:
+    // Records, lists and clears the pending accounting inconsistencies; a failure of
+    // any step is shown with the accounting error, and the clearing runs regardless.
+    void processAccountingError(db::Session& s, const QString& message);
+
     std::unique_ptr<Ui::TF_Erro> ui_;
     QMenu* popup_ = nullptr;
 };

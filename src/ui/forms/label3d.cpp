@@ -29,7 +29,7 @@ void TLabel3D::setStyle(Style style) {
 }
 
 void TLabel3D::setCaption(const QString& caption) {
-    setText(caption);
+    QLabel::setText(caption);
     adjustToCaption();
 }
 
@@ -87,7 +87,8 @@ QSize TLabel3D::sizeHint() const {
     QRect r = fontMetrics().boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX),
                                          textFlags() & ~Qt::AlignVertical_Mask, measuredText());
     const QMargins m = contentsMargins();
-    return QSize(r.width() + depth + m.left() + m.right(), r.height() + depth + m.top() + m.bottom());
+    return QSize(r.width() + depth + m.left() + m.right(),
+                 r.height() + depth + m.top() + m.bottom());
 }
 
 void TLabel3D::adjustToCaption() {
@@ -119,7 +120,7 @@ void TLabel3D::paintEvent(QPaintEvent*) {
     painter.drawText(text, flags, caption);
     painter.setPen(colorShadow_);
     painter.drawText(text.translated(depth, depth), flags, caption);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(text.translated(depthHigh_, depthHigh_), flags, caption);
 }

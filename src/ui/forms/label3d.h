@@ -28,6 +28,9 @@ public:
     // The text, resizing the label when autoSize is on.
     QString caption() const { return text(); }
     void setCaption(const QString& caption);
+    // Hides QLabel::setText so that a text set through this class (forms built from
+    // Designer files set it after the font) sizes the label like setCaption.
+    void setText(const QString& text) { setCaption(text); }
 
     Style style() const { return style_; }
     // Lowered swaps the two colours against Raised and Floating (Raised and Floating

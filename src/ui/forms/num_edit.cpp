@@ -91,8 +91,8 @@ void TNumEdit::replaceText(const QString& text, int cursor) {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
-    if (isReadOnly() || event->matches(QKeySequence::Copy) ||
-        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+    if (isReadOnly() || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+        event->matches(QKeySequence::Cut)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -186,8 +186,8 @@ void TNumEdit::mousePressEvent(QMouseEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
-    const bool leaving = reason != Qt::ActiveWindowFocusReason &&
-                         reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                         reason != Qt::MenuBarFocusReason;
     if (entered_ && leaving && !isInRange() && isVisible() && isEnabled()) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
             emit outOfRange();
@@ -215,8 +215,8 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     area = area.marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::Text));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.drawText(area, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                      shownText());
 }

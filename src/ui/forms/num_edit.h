@@ -67,6 +67,6 @@ private:
     bool showSeparator_ = true;
     double minValue_ = 0;
     double maxValue_ = 0;
-    bool entered_ = false;          // had the focus (the range check applies on leaving)
+    bool entered_ = false;  // had the focus (the range check applies on leaving)
     bool selectOnMousePress_ = false;
 };

@@ -20,7 +20,8 @@ QString formatNumber(double value, int decimals, bool groupThousands) {
         negative = !allZero;
     }
     if (groupThousands)
-        for (qsizetype i = integer.size() - 3; i > 0; i -= 3) integer.insert(i, kThousandsSeparator);
+        for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
+            integer.insert(i, kThousandsSeparator);
     QString out;
     if (negative) out += u'-';
     out += integer;

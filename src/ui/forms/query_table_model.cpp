@@ -125,8 +125,7 @@ int QueryTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     switch (role) {
         case Qt::DisplayRole: {
             const QString format =
@@ -134,16 +133,19 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
             return displayText(value(index.row(), index.column()), format);
         }
         case Qt::EditRole:
-        case ValueRole: return value(index.row(), index.column()).toVariant();
+        case ValueRole:
+            return value(index.row(), index.column()).toVariant();
         case Qt::TextAlignmentRole: {
-            Qt::Alignment a = columns_.isEmpty() ? Qt::Alignment() : columns_[index.column()].alignment;
+            Qt::Alignment a =
+                columns_.isEmpty() ? Qt::Alignment() : columns_[index.column()].alignment;
             if (!(a & Qt::AlignHorizontal_Mask))
                 a |= isNumber(value(index.row(), index.column()).kind()) ? Qt::AlignRight
                                                                          : Qt::AlignLeft;
             if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
             return QVariant::fromValue(a);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -156,15 +158,18 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
                 return columns_[section].title;
             return fieldOf(section);
         }
-        case FieldRole: return fieldOf(section);
-        default: return {};
+        case FieldRole:
+            return fieldOf(section);
+        default:
+            return {};
     }
 }
 
 QString QueryTableModel::displayText(const db::Value& value, const QString& displayFormat) {
     using Kind = db::Value::Kind;
     switch (value.kind()) {
-        case Kind::Null: return {};
+        case Kind::Null:
+            return {};
         case Kind::Integer:
         case Kind::Float:
         case Kind::Numeric: {
@@ -186,7 +191,8 @@ QString QueryTableModel::displayText(const db::Value& value, const QString& disp
         case Kind::DateTime:
             return value.toDateTime().toString(
                 displayFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : displayFormat);
-        default: return value.toString();
+        default:
+            return value.toString();
     }
 }
 

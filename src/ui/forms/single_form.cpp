@@ -5,10 +5,9 @@
 #include "ui/forms/enter_key_navigator.h"
 
 namespace {
-constexpr Qt::WindowFlags kSingleFormFlags = Qt::Dialog | Qt::WindowTitleHint |
-                                             Qt::WindowSystemMenuHint |
-                                             Qt::WindowMinimizeButtonHint |
-                                             Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kSingleFormFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint;
 }
 
 TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent) {

@@ -2,7 +2,6 @@
 
 #include "ui/forms/global_form.h"
 
-
 // A screen with the close button B_Sair and its pop-up menu PopupMenu3 (Spanish texts).
 // Enter moves to the next control, in a memo too; Esc runs Sair1Click.
 class TF_Single_Form : public TF_Global_Form {

@@ -6,8 +6,9 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "ui/forms/enter_key_navigator.h"
+#include "ui/forms/single_line_paste.h"
 #include "ui_toolbar_form.h"
 
 namespace forms {
@@ -112,10 +113,17 @@ void ToolbarForm::requestClose(CloseRequest how) {
 void ToolbarForm::applyPendingClose() {
     const CloseRequest how = std::exchange(pendingClose_, CloseRequest::None);
     switch (how) {
-        case CloseRequest::None: break;
-        case CloseRequest::Close: close(); break;
-        case CloseRequest::Accept: accept(); break;
-        case CloseRequest::Reject: reject(); break;
+        case CloseRequest::None:
+            break;
+        case CloseRequest::Close:
+            close();
+            break;
+        case CloseRequest::Accept:
+            accept();
+            break;
+        case CloseRequest::Reject:
+            reject();
+            break;
     }
 }
 
@@ -145,7 +153,10 @@ void ToolbarForm::showEvent(QShowEvent* event) {
         adjustSize();
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) {
+        keepFirstLinePasted(this);
+        FormShow();
+    }
 }
 
 }  // namespace forms

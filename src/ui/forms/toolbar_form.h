@@ -2,8 +2,8 @@
 
 #include <QDialog>
 #include <QKeySequence>
-#include <QMenu>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 #include <memory>

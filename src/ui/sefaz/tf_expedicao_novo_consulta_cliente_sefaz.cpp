@@ -3,16 +3,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScopedValueRollback>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "integrations/http_client.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui_tf_expedicao_novo_consulta_cliente_sefaz.h"

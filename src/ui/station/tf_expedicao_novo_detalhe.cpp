@@ -11,17 +11,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
-#include "database/interaction.h"
+#include "app/interaction.h"
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/forms/enter_key_navigator.h"
+#include "ui/forms/label3d.h"
+#include "ui/station/colunas_grade.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
 #include "ui/station/tf_mensagem_expedicao_novo.h"
@@ -45,13 +49,15 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
 
 TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
                                                  estacao::ContextoEstacao contexto,
-                                                 estacao::OperadorEstacao& operador, QWidget* parent)
+                                                 estacao::OperadorEstacao& operador,
+                                                 QWidget* parent)
     : TF_ExpedicaoNovoDetalhe(session, std::move(contexto), nullptr, &operador, parent) {}
 
 TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
                                                  estacao::ContextoEstacao contexto,
                                                  std::unique_ptr<OperadorJanela> proprio,
-                                                 estacao::OperadorEstacao* operador, QWidget* parent)
+                                                 estacao::OperadorEstacao* operador,
+                                                 QWidget* parent)
     : TF_Single_Form(parent),
       session_(session),
       operadorProprio_(std::move(proprio)),
@@ -64,7 +70,10 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     setWindowTitle(QStringLiteral("Detalhes da Expedição"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     ui_->setupUi(clientArea());
-    resize(1100, 720);
+    // No production date is shown until a box or the operator gives one.
+    ui_->AdrockDateTimeEdit1->setMinimumDate(QDate(1900, 1, 1));
+    ui_->AdrockDateTimeEdit1->setSpecialValueText(QStringLiteral(" "));
+    ui_->AdrockDateTimeEdit1->setDate(ui_->AdrockDateTimeEdit1->minimumDate());
 
     estacao_->setSoundPlayer(som_.get());
     if (operadorProprio_) {
@@ -78,6 +87,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     }
 
     montaBarra();
+    ajustaTamanho();
     montaGrades();
     ligaEventos();
     montaAtalhos();
@@ -108,18 +118,23 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
     };
     const Botao botoes[] = {
         {"b_detalhe", "&Detalhes", "Detalhes", &TF_ExpedicaoNovoDetalhe::b_detalheClick},
-        {"B_Informacoes", "&Informações", "Informações", &TF_ExpedicaoNovoDetalhe::B_InformacoesClick},
+        {"B_Informacoes", "&Informações", "Informações",
+         &TF_ExpedicaoNovoDetalhe::B_InformacoesClick},
         {"B_Impressora", "I&mpressora", "Impressora", &TF_ExpedicaoNovoDetalhe::B_ImpressoraClick},
-        {"B_EstoqueFisico", "Estoque &Físico", "Estoque Físico", &TF_ExpedicaoNovoDetalhe::B_EstoqueFisicoClick},
+        {"B_EstoqueFisico", "Estoque &Físico", "Estoque Físico",
+         &TF_ExpedicaoNovoDetalhe::B_EstoqueFisicoClick},
         {"B_Manual", "&Manual", "Manual", &TF_ExpedicaoNovoDetalhe::B_ManualClick},
         {"B_Encerra", "&Encerra Item", "Encerra Item", &TF_ExpedicaoNovoDetalhe::B_EncerraClick},
         {"B_Processo", "E&stornar", "Estornar", &TF_ExpedicaoNovoDetalhe::B_ProcessoClick},
-        {"PalletsGanchos1", "Pallet's / Ganchos", "Pallet's / Ganchos", &TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click},
-        {"btnEtiquetaCliente", "E&tiqueta Cliente", "Etiqueta Cliente", &TF_ExpedicaoNovoDetalhe::btnEtiquetaClienteClick},
+        {"PalletsGanchos1", "Pallet's / Ganchos", "Pallet's / Ganchos",
+         &TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click},
+        {"btnEtiquetaCliente", "E&tiqueta Cliente", "Etiqueta Cliente",
+         &TF_ExpedicaoNovoDetalhe::btnEtiquetaClienteClick},
         {"B_Balanca", "&Balança", nullptr, &TF_ExpedicaoNovoDetalhe::B_BalancaClick},
         {"B_Leitor", "&Leitor", nullptr, &TF_ExpedicaoNovoDetalhe::B_LeitorClick},
         {"B_Paralizacao", "&Paralização", nullptr, &TF_ExpedicaoNovoDetalhe::B_ParalizacaoClick},
-        {"B_UltimaEtiqueta", "&Última Etiqueta", nullptr, &TF_ExpedicaoNovoDetalhe::B_UltimaEtiquetaClick},
+        {"B_UltimaEtiqueta", "&Última Etiqueta", nullptr,
+         &TF_ExpedicaoNovoDetalhe::B_UltimaEtiquetaClick},
     };
 
     QAction* separadorSair = addToolbarSeparator();
@@ -146,7 +161,24 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
     toolBar()->insertAction(separadorSair, sair);
     popupMenu()->removeAction(sair);
     popupMenu()->insertAction(separadorSair, sair);
-    setToolbarButtonSize(QSize(80, 26));
+    // Buttons as wide as their captions: all of them fit a 1280-pixel screen.
+    setToolbarButtonSize(QSize(56, 26));
+}
+
+// The station takes the whole screen; restored, it is wide enough for every tool bar
+// button, within the screen.
+void TF_ExpedicaoNovoDetalhe::ajustaTamanho() {
+    int larguraBarra = 0;
+    for (QAction* a : toolBar()->actions()) {
+        if (QWidget* w = toolBar()->widgetForAction(a))
+            larguraBarra +=
+                std::max(w->sizeHint().width(), w->minimumWidth()) + toolBar()->layout()->spacing();
+    }
+    int largura = std::max(1100, larguraBarra + 16);
+    if (const QScreen* tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width());
+    resize(largura, 720);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // ---- Grids ------------------------------------------------------------------------------
@@ -160,31 +192,22 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     };
     pedidos_ = new ModeloGradeEstacao(
         db::Query(),
-        {coluna("ORDEM_CARREGAMENTO", "Ordem"),
-         coluna("NUMERO_PEDIDO", "Número Pedido"),
-         coluna("CODIGO_CLIENTE", "Código"),
-         coluna("CLIENTE", "Cliente"),
+        {coluna("ORDEM_CARREGAMENTO", "Ordem"), coluna("NUMERO_PEDIDO", "Número Pedido"),
+         coluna("CODIGO_CLIENTE", "Código"), coluna("CLIENTE", "Cliente"),
          coluna("REPRESENTANTE", "Representante")},
         this);
     itens_ = new ModeloGradeEstacao(
         db::Query(),
-        {coluna("CODIGO_PRODUTO", "Produto"),
-         coluna("DESCRICAO_PRODUTO", "Descrição"),
-         coluna("TIPO_UNIDADE", "Tipo"),
-         coluna("PESADO", "Expedido"),
-         coluna("QUANTIDADE_PEDIDO", "Pedido"),
-         coluna("RESTANTE", "Restante"),
-         coluna("QUANTIDADE_TOTAL", "Qtde Total"),
-         coluna("PESO_TOTAL", "Peso Total")},
+        {coluna("CODIGO_PRODUTO", "Produto"), coluna("DESCRICAO_PRODUTO", "Descrição"),
+         coluna("TIPO_UNIDADE", "Tipo"), coluna("PESADO", "Expedido"),
+         coluna("QUANTIDADE_PEDIDO", "Pedido"), coluna("RESTANTE", "Restante"),
+         coluna("QUANTIDADE_TOTAL", "Qtde Total"), coluna("PESO_TOTAL", "Peso Total")},
         this);
     composicao_ = new ModeloGradeEstacao(
         db::Query(),
-        {coluna("CODIGO_PRODUTO", "Produto"),
-         coluna("DESCRICAO_PRODUTO", "Descrição"),
-         coluna("QUANTIDADE_PEDIDO", "Pedido"),
-         coluna("QUANTIDADE_EXPEDIDO", "Expedido"),
-         coluna("QUANTIDADE_RESTANTE", "Restante"),
-         coluna("QUANTIDADE_EXPEDIDO", "Qtde Total"),
+        {coluna("CODIGO_PRODUTO", "Produto"), coluna("DESCRICAO_PRODUTO", "Descrição"),
+         coluna("QUANTIDADE_PEDIDO", "Pedido"), coluna("QUANTIDADE_EXPEDIDO", "Expedido"),
+         coluna("QUANTIDADE_RESTANTE", "Restante"), coluna("QUANTIDADE_EXPEDIDO", "Qtde Total"),
          coluna("TOTAL_PESO", "Peso Total")},
         this);
 
@@ -210,10 +233,11 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     };
     itens_->cor = [this, linhaPedido](int linha) {
         const db::Result& r = estacao_->Q_Itens.result();
-        return estacao::corItem(linhaPedido(),
-                                {r.value(linha, "EXPEDIDO").toDouble(), r.value(linha, "LIBERADO").toDouble(),
-                                 r.value(linha, "TEM_ITEM_LOTE").toDouble()},
-                                false);
+        return estacao::corItem(
+            linhaPedido(),
+            {r.value(linha, "EXPEDIDO").toDouble(), r.value(linha, "LIBERADO").toDouble(),
+             r.value(linha, "TEM_ITEM_LOTE").toDouble()},
+            false);
     };
     itens_->fundo = [this](int linha) -> std::optional<QColor> {
         if (estacao_->Q_Itens.result().value(linha, "COMPOSICAO").toDouble() > 0)
@@ -224,10 +248,13 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
         const db::Result& r = estacao_->Q_Itens.result();
         const std::string c = campo.toStdString();
         if (campo == u"QUANTIDADE_PEDIDO" || campo == u"PESADO" || campo == u"RESTANTE")
-            return formataFloat(r.value(linha, c).toDouble(),
-                                estacao::formatoQuantidadeItem(texto(r.value(linha, "TIPO_UNIDADE"))));
-        if (campo == u"PESO_TOTAL") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
-        if (campo == u"QUANTIDADE_TOTAL") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0"));
+            return formataFloat(
+                r.value(linha, c).toDouble(),
+                estacao::formatoQuantidadeItem(texto(r.value(linha, "TIPO_UNIDADE"))));
+        if (campo == u"PESO_TOTAL")
+            return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
+        if (campo == u"QUANTIDADE_TOTAL")
+            return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0"));
         return std::nullopt;
     };
     composicao_->cor = [this, linhaPedido](int linha) {
@@ -240,13 +267,13 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     composicao_->texto = [this](int linha, const QString& campo) -> std::optional<QString> {
         const db::Result& r = estacao_->Q_Composicao.result();
         const std::string c = campo.toStdString();
-        if (campo == u"TOTAL_PESO") return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
+        if (campo == u"TOTAL_PESO")
+            return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0.000"));
         if (campo.startsWith(u"QUANTIDADE"))
             return formataFloat(r.value(linha, c).toDouble(), QStringLiteral(",0"));
         return std::nullopt;
     };
 
-    const int larguras[] = {70, 260, 50, 90, 90, 90, 80, 100};
     for (QTableView* grade : {DBGrid2(), DBGrid1(), DBGrid3()}) {
         grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
         grade->verticalHeader()->hide();
@@ -254,9 +281,9 @@ void TF_ExpedicaoNovoDetalhe::montaGrades() {
     DBGrid2()->setModel(pedidos_);
     DBGrid1()->setModel(itens_);
     DBGrid3()->setModel(composicao_);
-    for (int i = 0; i < itens_->columnCount(); ++i) DBGrid1()->setColumnWidth(i, larguras[i]);
-    DBGrid2()->setColumnWidth(3, 260);
-    DBGrid2()->setColumnWidth(4, 180);
+    ajustaColunas(DBGrid2(), {3, 4});  // customer, representative
+    ajustaColunas(DBGrid1(), {1});     // description
+    ajustaColunas(DBGrid3(), {1});
 }
 
 void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
@@ -296,20 +323,23 @@ void TF_ExpedicaoNovoDetalhe::sincronizaGrades() {
 void TF_ExpedicaoNovoDetalhe::mostraTotais() {
     const db::Query& t = estacao_->Q_Totalizacao_Romaneio;
     auto total = [&](std::string_view coluna) {
-        return t.isOpen() && t.result().rowCount() > 0 ? t.result().value(0, coluna).toDouble() : 0.0;
+        return t.isOpen() ? t.result().first(coluna).toDouble() : 0.0;
     };
-    ui_->DBText1->setText(formataFloat(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
-    ui_->DBText2->setText(formataFloat(total("PESO_BRUTO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
+    ui_->DBText1->setText(
+        formataFloat(total("PESO_LIQUIDO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
+    ui_->DBText2->setText(
+        formataFloat(total("PESO_BRUTO_TOTAL_ROMANEIO"), QStringLiteral(",0.000")));
     ui_->DBText3->setText(formataFloat(total("QUANTIDADE_TOTAL_ROMANEIO"), QStringLiteral(",0")));
     ui_->DBText4->setText(formataFloat(total("QUANTIDADE_ETIQUETA"), QStringLiteral(",0")));
     const db::Query& v = estacao_->Q_DadosVeiculo;
     auto veiculo = [&](std::string_view coluna) {
-        return v.isOpen() && v.result().rowCount() > 0 ? v.result().value(0, coluna).toDouble() : 0.0;
+        return v.isOpen() ? v.result().first(coluna).toDouble() : 0.0;
     };
     ui_->DBText7->setText(formataFloat(veiculo("CAPACIDADE_CARGA"), QStringLiteral(",0.0")));
     ui_->DBText10->setText(formataFloat(veiculo("CARREGADO_CARGA"), QStringLiteral(",0.0")));
     ui_->DBText9->setText(formataFloat(veiculo("RESTANTE_CARGA"), QStringLiteral(",0.0")));
-    ui_->txtContador->setText(QStringLiteral("%1").arg(estacao_->contador_caixas, 6, 10, QLatin1Char('0')));
+    ui_->txtContador->setText(
+        QStringLiteral("%1").arg(estacao_->contador_caixas, 6, 10, QLatin1Char('0')));
 }
 
 // ---- Controls ---------------------------------------------------------------------------
@@ -329,7 +359,8 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.visivel) w->setVisible(*e.visivel);
         if (e.habilitado) w->setEnabled(*e.habilitado);
         if (e.marcado) {
-            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked() != *e.marcado) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w);
+                b && b->isCheckable() && b->isChecked() != *e.marcado) {
                 const QSignalBlocker bloqueio(b);
                 b->setChecked(*e.marcado);
             }
@@ -340,6 +371,8 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.titulo) {
             if (auto* g = qobject_cast<QGroupBox*>(w))
                 g->setTitle(*e.titulo);
+            else if (auto* l3d = qobject_cast<TLabel3D*>(w))
+                l3d->setCaption(*e.titulo);
             else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 b->setText(*e.titulo);
             else if (auto* l = qobject_cast<QLabel*>(w))
@@ -351,7 +384,7 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (e.data) {
             if (auto* d = qobject_cast<QDateEdit*>(w)) {
                 const QSignalBlocker bloqueio(d);
-                d->setDate(*e.data);
+                d->setDate(e.data->isValid() ? *e.data : d->minimumDate());
             }
         }
     }
@@ -407,8 +440,10 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
             estacao_->controles().operadorMarcou(b->objectName(), marcado);
         });
     }
-    connect(ui_->AdrockDateTimeEdit1, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { estacao_->dataProducaoInformada = d; });
+    connect(ui_->AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        estacao_->dataProducaoInformada =
+            d == ui_->AdrockDateTimeEdit1->minimumDate() ? QDate() : d;
+    });
 
     // The label edit: Enter (or leaving it) reads the label; its text is upper case.
     QLineEdit* edit = EditCodBarra();
@@ -483,7 +518,8 @@ void TF_ExpedicaoNovoDetalhe::montaAtalhos() {
 
 bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
     const bool edicao = watched == EditCodBarra() || watched == ui_->Edit_Carcaca;
-    if (edicao && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (edicao &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* tecla = static_cast<QKeyEvent*>(event);
         const bool copia = tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::Cut);
         const bool cola = tecla->matches(QKeySequence::Paste);
@@ -495,12 +531,14 @@ bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
             QApplication::clipboard()->clear();
             if (cola)
                 executa([this] {
-                    estacao_->MostraMensagemExpedicao(estacao::EstacaoExpedicao::msgSemPermissaoExpedicao(), 18);
+                    estacao_->MostraMensagemExpedicao(
+                        estacao::EstacaoExpedicao::msgSemPermissaoExpedicao(), 18);
                 });
             return true;
         }
         if (event->type() == QEvent::KeyPress && watched == EditCodBarra() &&
-            !estacao_->PermiteCodBarManual && !tecla->text().isEmpty() && !timerLeitorUSB_->isActive())
+            !estacao_->PermiteCodBarManual && !tecla->text().isEmpty() &&
+            !timerLeitorUSB_->isActive())
             timerLeitorUSB_->start();
     }
     if (watched == EditCodBarra() && event->type() == QEvent::FocusOut && !lendo_ &&
@@ -516,15 +554,18 @@ bool TF_ExpedicaoNovoDetalhe::eventFilter(QObject* watched, QEvent* event) {
 void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
     if (lendo_) return;
     lendo_ = true;
-    const QString textoLido = EditCodBarra()->text();
-    bool terminou = false;
-    executa([&] {
-        estacao_->EditCodBarraExit(textoLido);
-        terminou = true;
-    });
+    QLineEdit* edit = EditCodBarra();
+    const QString textoLido = edit->text();
+    // The label leaves the field as it is read, accepted or refused, so that the next
+    // scan starts on an empty field.
+    edit->clear();
+    executa([&] { estacao_->EditCodBarraExit(textoLido); });
     lendo_ = false;
-    // A refused label stays selected, so that the next reading replaces it.
-    if (!terminou && EditCodBarra()->hasFocus()) EditCodBarra()->selectAll();
+    // Keys that reached the field while the reading ran (its message box open) are
+    // the part of a label the box did not swallow: never the start of the next one.
+    edit->clear();
+    // The typing timer started by this label's first key must not clear the next one.
+    timerLeitorUSB_->stop();
 }
 
 void TF_ExpedicaoNovoDetalhe::B_ManualClick() {
@@ -581,8 +622,7 @@ estacao::ContextoEstacao fromDesk(const TF_ExpedicaoNovo& mesaConst) {
     c.empresa = mesa.codigoEmpresa();
     auto linha = [](const db::Query& q, QHash<QString, db::Value>& destino) {
         if (!q.isOpen() || q.result().rowCount() == 0) return false;
-        const db::Result& r = q.result();
-        for (int col = 0; col < r.columnCount(); ++col) destino.insert(r.columnName(col).toUpper(), r.value(0, col));
+        destino = q.result().row(0);
         return true;
     };
     c.parametrosMesaAbertos = linha(mesa.mesa().Q_Parametros, c.parametrosMesa);

@@ -99,6 +99,7 @@ private:
                             std::unique_ptr<OperadorJanela> proprio,
                             estacao::OperadorEstacao* operador, QWidget* parent);
     void montaBarra();
+    void ajustaTamanho();
     void montaGrades();
     void ligaEventos();
     void montaAtalhos();

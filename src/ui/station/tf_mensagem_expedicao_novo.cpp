@@ -3,9 +3,13 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
+#include "app/error_guard.h"
 #include "station/estacao_expedicao.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui_tf_mensagem_expedicao_novo.h"
@@ -14,7 +18,30 @@ using estacao::PainelMensagem;
 
 namespace {
 constexpr int kLargura = 710;
+constexpr int kLarguraPainelBarra = 180;
+
+// The panels of a status bar are 180 pixels wide while their texts fit; a longer text
+// (the 36-digit code of another producer's label) takes the width it needs and the
+// other panels give up what their texts leave free, so every value is shown whole.
+int larguraDoTexto(const QLabel* painel) {
+    return painel->fontMetrics().horizontalAdvance(painel->text()) + 2 * painel->frameWidth() +
+           2 * painel->margin() + 4;
 }
+
+void distribuiPaineis(QFrame* barra, const QList<QLabel*>& paineis) {
+    const int espaco = barra->layout() ? std::max(barra->layout()->spacing(), 0) : 0;
+    const int total = kLargura - 4 - espaco * static_cast<int>(paineis.size() - 1);
+    bool cabem = true;
+    int justo = 0;
+    for (QLabel* p : paineis) {
+        cabem = cabem && larguraDoTexto(p) <= kLarguraPainelBarra;
+        justo += larguraDoTexto(p);
+    }
+    const int sobra = std::max(0, (total - justo) / static_cast<int>(paineis.size()));
+    for (QLabel* p : paineis)
+        p->setFixedWidth(cabem ? kLarguraPainelBarra : larguraDoTexto(p) + sobra);
+}
+}  // namespace
 
 TF_MensagemExpedicaoNovo::TF_MensagemExpedicaoNovo(QWidget* parent)
     : QDialog(parent), ui_(new Ui::TF_MensagemExpedicaoNovo) {
@@ -26,7 +53,9 @@ TF_MensagemExpedicaoNovo::TF_MensagemExpedicaoNovo(QWidget* parent)
         if (b == ui_->btnDetalhes) continue;
         connect(b, &QPushButton::clicked, this, [this, b] { escolhe(b); });
     }
-    connect(ui_->btnDetalhes, &QPushButton::clicked, this, [this] {
+    // The details run queries inside the message's own event loop: guarded, so that a
+    // database error reaches the error form instead of escaping the dialog.
+    app::connectGuarded(ui_->btnDetalhes, &QPushButton::clicked, this, [this] {
         if (abreDetalhes_) abreDetalhes_(this);
     });
     prepara(PainelMensagem::Mensagem);
@@ -43,19 +72,32 @@ void TF_MensagemExpedicaoNovo::setBarras(const estacao::BarrasMensagem& b) {
     ui_->BarQuantidadeExpedida->setText(b.expedida);
     ui_->BarQuantidadeMinima->setText(b.minima);
     ui_->BarQuantidadeMaxima->setText(b.maxima);
+    distribuiPaineis(ui_->BarProduto, {ui_->BarProdutoCodigo, ui_->BarProdutoProduto,
+                                       ui_->BarProdutoPeso, ui_->BarProdutoData});
+    distribuiPaineis(ui_->BarQuantidade, {ui_->BarQuantidadePedida, ui_->BarQuantidadeExpedida,
+                                          ui_->BarQuantidadeMinima, ui_->BarQuantidadeMaxima});
 }
 
 QFrame* TF_MensagemExpedicaoNovo::painelAtual() const {
     switch (painel_) {
-        case PainelMensagem::Mensagem: return ui_->PanelMsg;
-        case PainelMensagem::Opcao: return ui_->PanelMsgOpcao;
-        case PainelMensagem::Encerrar: return ui_->PanelMsgEncerrar;
-        case PainelMensagem::Troca: return ui_->PanelMsgTroca;
-        case PainelMensagem::Liberacao: return ui_->PanelMsgLiberacao;
-        case PainelMensagem::OpcaoPeso: return ui_->PanelOpcaoPeso;
-        case PainelMensagem::Diferenca: return ui_->PanelMsgDiferenca;
-        case PainelMensagem::CargaMaxima: return ui_->PanelOpcaoCargaMaxima;
-        case PainelMensagem::ImportaArquivo: return ui_->pnlPanelMsgImportaArquivo;
+        case PainelMensagem::Mensagem:
+            return ui_->PanelMsg;
+        case PainelMensagem::Opcao:
+            return ui_->PanelMsgOpcao;
+        case PainelMensagem::Encerrar:
+            return ui_->PanelMsgEncerrar;
+        case PainelMensagem::Troca:
+            return ui_->PanelMsgTroca;
+        case PainelMensagem::Liberacao:
+            return ui_->PanelMsgLiberacao;
+        case PainelMensagem::OpcaoPeso:
+            return ui_->PanelOpcaoPeso;
+        case PainelMensagem::Diferenca:
+            return ui_->PanelMsgDiferenca;
+        case PainelMensagem::CargaMaxima:
+            return ui_->PanelOpcaoCargaMaxima;
+        case PainelMensagem::ImportaArquivo:
+            return ui_->pnlPanelMsgImportaArquivo;
     }
     return ui_->PanelMsg;
 }
@@ -93,7 +135,13 @@ void TF_MensagemExpedicaoNovo::preparaMensagem(const QString& texto, int tamanho
         ui_->Label14->hide();
     }
     ui_->pnlDetalhes->setVisible(detalhes);
-    setFixedHeight(estacao::alturaMensagem(PainelMensagem::Mensagem, comoRotulo, detalhes));
+    // The form's height for the kind of message, taller when the text at its size
+    // needs more lines than that height holds: a message is always shown whole.
+    const int altura = estacao::alturaMensagem(PainelMensagem::Mensagem, comoRotulo, detalhes);
+    layout()->invalidate();
+    const int precisa = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kLargura)
+                                                      : layout()->totalMinimumSize().height();
+    setFixedHeight(std::max(altura, precisa));
 }
 
 void TF_MensagemExpedicaoNovo::escolhe(QPushButton* botao) {
@@ -142,8 +190,9 @@ void TF_MensagemExpedicaoNovo::MostraMensagemExpedicao(const QString& texto, int
 
 int TF_MensagemExpedicaoNovo::MensagemOpcao(bool peso) {
     prepara(PainelMensagem::Opcao);
-    ui_->lblMsgOpcao->setText(peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
-                                   : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
+    ui_->lblMsgOpcao->setText(
+        peso ? QStringLiteral("O peso desse produto ultrapassou o limite máximo! ")
+             : QStringLiteral("A quantidade desse produto ultrapassou o limite máximo! "));
     return executa(painel_);
 }
 
@@ -217,7 +266,8 @@ int OperadorJanela::MensagemImportaArquivo() { return cria()->MensagemImportaArq
 
 bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {
     bool ok = false;
-    const QString texto = QInputDialog::getText(parent_, titulo, rotulo, QLineEdit::Normal, valor, &ok);
+    const QString texto =
+        QInputDialog::getText(parent_, titulo, rotulo, QLineEdit::Normal, valor, &ok);
     if (ok) valor = texto;
     return ok;
 }

@@ -4,10 +4,11 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-#include "database/error_guard.h"
+#include "app/error_guard.h"
 #include "database/query.h"
 #include "station/consultas_estacao.h"
 #include "ui/forms/query_table_model.h"
+#include "ui/station/colunas_grade.h"
 #include "ui_tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
 
 TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta(
@@ -24,7 +25,8 @@ TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta
     datas_ = new forms::QueryTableModel(
         std::move(etiquetas),
         {{QStringLiteral("DATA"), QStringLiteral("Data"), QStringLiteral("dd/MM/yyyy")},
-         {QStringLiteral("QTDE_ETIQUETA"), QStringLiteral("Qtde Etiqueta"), QStringLiteral("#,##0")},
+         {QStringLiteral("QTDE_ETIQUETA"), QStringLiteral("Qtde Etiqueta"),
+          QStringLiteral("#,##0")},
          {QStringLiteral("PESO_TOTAL"), QStringLiteral("Peso Total"), QStringLiteral("#,##0.000")}},
         this);
     datas_->setConnection(&conn_);
@@ -38,8 +40,10 @@ TF_MensagemExpedicaoNovoDetalheEtiqueta::TF_MensagemExpedicaoNovoDetalheEtiqueta
     caixas_->setConnection(&conn_);
     ui_->DBGridData->setModel(datas_);
     ui_->DBGridEtiqueta->setModel(caixas_);
-    connect(ui_->DBGridData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { app::guarded([&] { mostraData(atual.row()); }); });
+    ajustaColunas(ui_->DBGridData);
+    ajustaColunas(ui_->DBGridEtiqueta);
+    app::connectGuarded(ui_->DBGridData->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                        this, [this](const QModelIndex& atual) { mostraData(atual.row()); });
 
     datas_->reopen();
     if (datas_->rowCount() > 0)

@@ -21,7 +21,8 @@ class QueryTableModel;
 class TF_MensagemExpedicaoNovoDetalheEtiqueta : public QDialog {
     Q_OBJECT
 public:
-    TF_MensagemExpedicaoNovoDetalheEtiqueta(db::Connection& conn, estacao::FiltroEtiquetasPeps filtro,
+    TF_MensagemExpedicaoNovoDetalheEtiqueta(db::Connection& conn,
+                                            estacao::FiltroEtiquetasPeps filtro,
                                             QWidget* parent = nullptr);
     ~TF_MensagemExpedicaoNovoDetalheEtiqueta() override;
 

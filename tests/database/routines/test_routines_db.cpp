@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <QThread>
-
 #include "database/connection.h"
 #include "database/errors.h"
 #include "database/routines/routines.h"
@@ -18,21 +16,11 @@ namespace {
 
 using namespace rotinas;
 
-// Runs a script of several statements (fixtures), which a parameterised statement
-// cannot carry.
-void runScript(db::Connection& conn, const char* sql) {
-    PGresult* res = PQexec(conn.handle(), sql);
-    const std::string error =
-        PQresultStatus(res) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(res);
-    PQclear(res);
-    if (!error.empty()) throw std::runtime_error(error);
-}
-
 class RoutinesTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         database_ = new TestDatabase();
-        runScript(*database_->connect(), kFixture);
+        database_->connect()->runScript(kFixture);
     }
     static void TearDownTestSuite() {
         delete database_;
@@ -87,19 +75,31 @@ TEST_F(RoutinesTest, CurrentCompanyNameAndLogo) {
     EXPECT_EQ(NomeEmpresa(conn(), 99), "");
 }
 
-TEST_F(RoutinesTest, LogoFailureGivesNoImage) {
+TEST_F(RoutinesTest, LogoFailureGivesNoImageAndKeepsTheCallersTransaction) {
     conn().exec("select pkg_quira.set_empresa(1)");
     conn().exec("alter table quira_fis.empresa rename column logotipo to logo_antigo");
-    const QByteArray logo = LogotipoEmpresa(conn());
+    EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
+    {
+        db::Transaction t(conn());
+        conn().exec(
+            "insert into quira.quira_session (name, n_value, c_value) values ('LOGO', 1, 'x')");
+        EXPECT_TRUE(LogotipoEmpresa(conn()).isEmpty());
+        EXPECT_FALSE(conn().transactionFailed());
+        t.commit();
+    }
     conn().exec("alter table quira_fis.empresa rename column logo_antigo to logotipo");
-    EXPECT_TRUE(logo.isEmpty());
+    EXPECT_EQ(count("select count(*) from quira.quira_session where name = 'LOGO'"), 1);
+    db::Transaction t(conn());
+    EXPECT_EQ(LogotipoEmpresa(conn()), QByteArray("\x89PNG\r\n\x1a\n"))
+        << "read inside a transaction";
 }
 
 TEST_F(RoutinesTest, ServerClockMovesInsideATransaction) {
     db::Transaction t(conn());
     const QDateTime first = DataHoraServidor(conn());
-    QThread::msleep(20);
-    const QDateTime second = DataHoraServidor(conn());
+    // Asks again until the server's clock has moved on (it does within milliseconds).
+    QDateTime second = DataHoraServidor(conn());
+    for (int i = 0; i < 10000 && second <= first; ++i) second = DataHoraServidor(conn());
     EXPECT_TRUE(first.isValid());
     EXPECT_GT(second, first);
     EXPECT_LT(std::llabs(first.secsTo(QDateTime::currentDateTime())), 5);
@@ -277,7 +277,7 @@ class ValidaPesagemTest : public RoutinesTest {
 protected:
     static void SetUpTestSuite() {
         RoutinesTest::SetUpTestSuite();
-        runScript(*database_->connect(), R"SQL(
+        database_->connect()->runScript(R"SQL(
             insert into quira_pec.categoria_pesagem (id_categoria_pesagem, descricao, confere_faturamento)
             values (1, 'Expedição', 1), (2, 'Avulsa', 0);
             -- id, company, category, days before today (with 10:00 as time), tare, cancelled
@@ -357,7 +357,7 @@ class IntegracaoTest : public RoutinesTest {
 protected:
     static void SetUpTestSuite() {
         RoutinesTest::SetUpTestSuite();
-        runScript(*database_->connect(), R"SQL(
+        database_->connect()->runScript(R"SQL(
             insert into quira_mat.integracao_api (id_integracao_api, nome, url) values
                 (1, 'Totvs Protheus', 'https://protheus.local/api'),
                 (2, 'Balança Online', null);

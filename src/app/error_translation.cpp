@@ -5,11 +5,12 @@
 namespace app {
 
 QString translateErrorMessage(db::Session& session, const QString& rawMessage) {
-    db::Connection& conn =
-        session.main().transactionFailed() ? session.side() : session.main();
+    // Without a server there is nobody to ask; a lost connection's own text is already
+    // the operator's.
+    if (session.main().isBroken()) return rawMessage;
+    db::Connection& conn = session.main().transactionFailed() ? session.side() : session.main();
     return conn
-        .scalar("select /*PRG #7842*/ pkg_erro.mensagem_erro(:1) as mensagem",
-                {{"1", rawMessage}})
+        .scalar("select /*PRG #7842*/ pkg_erro.mensagem_erro(:1) as mensagem", {{"1", rawMessage}})
         .toString();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include "interaction.h"
 
@@ -35,6 +38,25 @@ void guarded(Handler&& handler) noexcept {
     } catch (...) {
         reportError(std::runtime_error("erro desconhecido"));
     }
+}
+
+// Connects a signal to a handler that runs inside guarded(): what a handler connected
+// straight to a widget's signal must use whenever it can reach the database or the
+// operator, so that no error escapes into the event loop (or into a nested one, such as
+// a dialog's).
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, const QObject* context,
+                                       Handler handler) {
+    return QObject::connect(
+        sender, signal, context, [handler = std::move(handler)](auto&&... args) {
+            guarded([&] {
+                // A handler may take the signal's arguments or none of them.
+                if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                    handler(std::forward<decltype(args)>(args)...);
+                else
+                    handler();
+            });
+        });
 }
 
 }  // namespace app

@@ -2,13 +2,14 @@
 
 #include <QString>
 
-#include "session.h"
+#include "database/session.h"
 
 namespace app {
 
 // Asks the database for the operator's text of a raw error message. When the main
 // connection's transaction has failed (it would refuse any statement), the question
-// goes through the second connection instead.
+// goes through the second connection instead. When the main connection is gone the
+// message is returned as it is.
 QString translateErrorMessage(db::Session& session, const QString& rawMessage);
 
 // Errors raised by the host's on-line accounting carry this mark.
