@@ -25,7 +25,7 @@ public:
     int CasasDecimaisPeso = 0;
     int UtilizaEstabilizacaoBalanca = 0;  // 1: a mark tells stability; 0: repeated readings
     int QuantidadeVerificacoesPeso = 0;
-    int TamanhoBuffer = 0;  // frames shorter are rejected, longer are cut; 0 = any
+    int TamanhoBuffer = 0;              // frames shorter are rejected, longer are cut; 0 = any
     bool UtilizaProtocoloPrt1 = false;  // every accepted frame counts as stable
 
     // Interprets one frame; the result is left in Peso(), PesoEstavel(),

@@ -76,7 +76,8 @@ void BalancaArquivo::Liga() {
 void BalancaArquivo::Desliga() { timer_.stop(); }
 
 void BalancaArquivo::ComPortVarnelTimer() {
-    if (confirmaHabilitado_ || !estado_.temLinhaProducao || !estado_.loteInformado || !estado_.produtoInformado)
+    if (confirmaHabilitado_ || !estado_.temLinhaProducao || !estado_.loteInformado ||
+        !estado_.produtoInformado)
         return;
     const std::optional<QString> linha = lePrimeiraLinhaArquivoRegular(caminho_);
     if (!linha) return;
@@ -93,8 +94,10 @@ void BalancaArquivo::processaLinha(const QString& linha) {
         // Right after switching on, the load of the last confirmation may still be on
         // the scale: it counts as nothing until the scale has been emptied.
         if (ligou_) {
-            if (w > estado_.limitePeso) w = PesoExato();
-            else ligou_ = false;
+            if (w > estado_.limitePeso)
+                w = PesoExato();
+            else
+                ligou_ = false;
         }
         if (estado_.limitePeso > w) {
             habilita(false);

@@ -19,8 +19,8 @@ namespace devices {
 class BalancaEstacao : public QObject {
     Q_OBJECT
 public:
-    BalancaEstacao(EstadoPesagem& estado, PainelPesagem& painel, PortasLocais portas = PortasLocais(),
-                   QObject* parent = nullptr);
+    BalancaEstacao(EstadoPesagem& estado, PainelPesagem& painel,
+                   PortasLocais portas = PortasLocais(), QObject* parent = nullptr);
 
     // Configures the weighing routines for the scale and connects it: a serial scale
     // ("S") closes the network one and opens its port with its settings and frame

@@ -23,8 +23,8 @@ double bitsParada(double valor) {
 ConfiguracaoSerial configuracaoSerialBalanca(const TParametrizacaoPeriferico& p) {
     ConfiguracaoSerial c;
     c.porta = p.PortaComunicacao;
-    c.baudRate = seEstiver(p.BitsSegundos, {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,
-                                            56000, 57600, 115200, 128000, 256000});
+    c.baudRate = seEstiver(p.BitsSegundos, {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200,
+                                            38400, 56000, 57600, 115200, 128000, 256000});
     c.dataBits = seEstiver(p.BitsDados, {5, 6, 7, 8});
     c.stopBits = bitsParada(p.BitsParada);
     c.paridade = p.Paridade;

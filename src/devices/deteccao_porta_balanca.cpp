@@ -11,8 +11,9 @@ bool quadroDaBalanca(const TParametrizacaoPeriferico& p, const QByteArray& dados
     return false;
 }
 
-ResultadoDeteccao DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p, TransporteSerial& porta,
-                                            db::Connection* conn, int esperaPorPortaMs) {
+ResultadoDeteccao DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p,
+                                            TransporteSerial& porta, db::Connection* conn,
+                                            int esperaPorPortaMs) {
     ResultadoDeteccao r;
     if (p.detectar_porta_serial != 1) return r;
     const ConfiguracaoSerial base = configuracaoSerialBalanca(p);

@@ -25,7 +25,8 @@ struct ResultadoDeteccao {
 // port is taken only when what it sends is a frame of this scale (a barcode reader
 // that talks is not a scale); the transport stays open on it. A port other than the
 // configured one is stored in the scale item when a connection is given.
-ResultadoDeteccao DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p, TransporteSerial& porta,
-                                            db::Connection* conn, int esperaPorPortaMs = 1000);
+ResultadoDeteccao DetectaPortaSerialBalanca(const TParametrizacaoPeriferico& p,
+                                            TransporteSerial& porta, db::Connection* conn,
+                                            int esperaPorPortaMs = 1000);
 
 }  // namespace devices

@@ -5,10 +5,12 @@
 namespace devices {
 
 QString mensagemLeitorSemPorta() {
-    return QStringLiteral("\r\nÉ necessário configurar a porta do Leitor no Parâmetros de Produção! ");
+    return QStringLiteral(
+        "\r\nÉ necessário configurar a porta do Leitor no Parâmetros de Produção! ");
 }
 
-LeitorCodigoBarras::LeitorCodigoBarras(DestinoLeitura& destino, PortasLocais portas, QObject* parent)
+LeitorCodigoBarras::LeitorCodigoBarras(DestinoLeitura& destino, PortasLocais portas,
+                                       QObject* parent)
     : QObject(parent), destino_(destino), porta_(std::move(portas)) {
     porta_.defineDelimitadores({}, "\r\n", false);
     connect(&porta_, &TransporteSerial::pacote, this, &LeitorCodigoBarras::recebePacote);
@@ -23,7 +25,8 @@ QString LeitorCodigoBarras::abrirConexaoLeitor(const TParametrizacaoPeriferico& 
 void LeitorCodigoBarras::fecha() { porta_.fecha(); }
 
 CanalSerial* LeitorCodigoBarras::canalFeedback(const TParametrizacaoPeriferico& p) {
-    if (p.TipoLeitor != u"S" || p.EnviarFeedBackLeitorSerial != 1 || !porta_.conectado()) return nullptr;
+    if (p.TipoLeitor != u"S" || p.EnviarFeedBackLeitorSerial != 1 || !porta_.conectado())
+        return nullptr;
     return &porta_;
 }
 

@@ -25,28 +25,28 @@ public:
 
 // The station's state the weighing routines read and write.
 struct EstadoPesagem {
-    bool pesagemAtiva = false;     // weighing switched on
-    bool produtoCarregado = false; // a product is shown (its details are loaded)
-    bool pesaAutomatico = false;   // confirm without the operator
+    bool pesagemAtiva = false;      // weighing switched on
+    bool produtoCarregado = false;  // a product is shown (its details are loaded)
+    bool pesaAutomatico = false;    // confirm without the operator
     PesoExato valorTara;
     // Re-arming threshold of the product: its gross weight × NVL(percentual, 15) / 100,
     // 0 without gross weight.
     PesoExato limitePeso;
-    bool Nova_Pesagem = false;     // a new load may be confirmed
+    bool Nova_Pesagem = false;  // a new load may be confirmed
     QString origemOp;
     PesoExato peso_bruto_estabilizado;
     PesoExato peso_liquido_estabilizado;
     PesoExato peso;
 
     // When scale data is taken at all.
-    bool Estorno = false;               // reversal mode: scale data is ignored
-    bool terminalUtilizaRfid = false;   // an RFID terminal takes data only after a tag
+    bool Estorno = false;              // reversal mode: scale data is ignored
+    bool terminalUtilizaRfid = false;  // an RFID terminal takes data only after a tag
     bool LeuTag = false;
-    bool temLinhaProducao = false;      // the user's production lines are loaded
-    bool desabEstabilizacao = false;    // sale parameter: the operator confirms any reading
-    bool exigeProdutoInformado = false; // scale mode with traceability labels
-    bool produtoInformado = false;      // the product field holds a value
-    bool loteInformado = false;         // the lot field holds a value (file-fed scale)
+    bool temLinhaProducao = false;       // the user's production lines are loaded
+    bool desabEstabilizacao = false;     // sale parameter: the operator confirms any reading
+    bool exigeProdutoInformado = false;  // scale mode with traceability labels
+    bool produtoInformado = false;       // the product field holds a value
+    bool loteInformado = false;          // the lot field holds a value (file-fed scale)
 };
 
 // The product's re-arming threshold.

@@ -7,33 +7,88 @@ namespace devices {
 namespace {
 
 // Serial settings of the scale: the item's value, else the workstation's.
-constexpr const char* kColunasDaBalanca[] = {
-    "porta", "bits_segundos", "bits_dados", "bits_parada", "paridade", "controle_fluxo",
-    "inicio_string", "fim_string", "tamanho_string", "posicoes_peso", "posicoes_estab",
-    "caracter_estab", "caracter_zerada", "mascara_string_peso", "numero_decimais",
-    "casas_decimais_arredonda_peso", "intervalo_peso", "quantidade_verificacao_peso",
-    "variacao_verificacao_peso", "sleep", "armazena_buffer", "utiliza_estabilizacao_balanca"};
+constexpr const char* kColunasDaBalanca[] = {"porta",
+                                             "bits_segundos",
+                                             "bits_dados",
+                                             "bits_parada",
+                                             "paridade",
+                                             "controle_fluxo",
+                                             "inicio_string",
+                                             "fim_string",
+                                             "tamanho_string",
+                                             "posicoes_peso",
+                                             "posicoes_estab",
+                                             "caracter_estab",
+                                             "caracter_zerada",
+                                             "mascara_string_peso",
+                                             "numero_decimais",
+                                             "casas_decimais_arredonda_peso",
+                                             "intervalo_peso",
+                                             "quantidade_verificacao_peso",
+                                             "variacao_verificacao_peso",
+                                             "sleep",
+                                             "armazena_buffer",
+                                             "utiliza_estabilizacao_balanca"};
 
 // Columns of the workstation row only.
-constexpr const char* kColunasDaEstacao[] = {
-    "utiliza_estabilizacao_balancao", "terminal_sem_porta_serial", "porta_leitor", "tipo_leitor",
-    "string_inicio_leitor", "string_fim_leitor", "bits_segundos_leitor", "bits_dados_leitor",
-    "bits_parada_leitor", "paridade_leitor", "controle_fluxo_leitor",
-    "enviar_feedback_leitor_serial", "ativa_leitor_2", "porta_leitor_2", "tipo_leitor_2",
-    "string_inicio_leitor_2", "string_fim_leitor_2", "bits_segundos_leitor_2",
-    "bits_dados_leitor_2", "bits_parada_leitor_2", "paridade_leitor_2",
-    "controle_fluxo_leitor_2", "env_feedback_leitor_serial_2", "porta_leitor_ph",
-    "tipo_leitor_ph", "bits_segundos_leitor_ph", "bits_dados_leitor_ph", "bits_parada_leitor_ph",
-    "paridade_leitor_ph", "controle_fluxo_leitor_ph", "utiliza_leitor_ph",
-    "string_inicio_leitor_ph", "string_fim_leitor_ph", "tamanho_medicao_ph",
-    "posicao_inicio_medicao_ph", "numero_decimais_medicao_ph", "usa_spool_impressao_etiqueta",
-    "utiliza_rfid", "equip_clas_confirmacao_auto", "equip_clas_carc_ini_str",
-    "equip_clas_carc_fim_str", "equip_clas_porta", "equip_clas_bits_segundos",
-    "equip_clas_bits_dados", "equip_clas_bits_parada", "equip_clas_paridade",
-    "equip_clas_controle_fluxo", "equip_clas_inicio_toucinho", "equip_clas_tamanho_toucinho",
-    "equip_clas_inicio_lombo", "equip_clas_tamanho_lombo", "equip_clas_inicio_pcm",
-    "equip_clas_tamanho_pcm", "trocar_prod_balanca_zerada", "porta_impressora_1",
-    "porta_impressora_2", "terminal_dif", "id_parametro_balanca"};
+constexpr const char* kColunasDaEstacao[] = {"utiliza_estabilizacao_balancao",
+                                             "terminal_sem_porta_serial",
+                                             "porta_leitor",
+                                             "tipo_leitor",
+                                             "string_inicio_leitor",
+                                             "string_fim_leitor",
+                                             "bits_segundos_leitor",
+                                             "bits_dados_leitor",
+                                             "bits_parada_leitor",
+                                             "paridade_leitor",
+                                             "controle_fluxo_leitor",
+                                             "enviar_feedback_leitor_serial",
+                                             "ativa_leitor_2",
+                                             "porta_leitor_2",
+                                             "tipo_leitor_2",
+                                             "string_inicio_leitor_2",
+                                             "string_fim_leitor_2",
+                                             "bits_segundos_leitor_2",
+                                             "bits_dados_leitor_2",
+                                             "bits_parada_leitor_2",
+                                             "paridade_leitor_2",
+                                             "controle_fluxo_leitor_2",
+                                             "env_feedback_leitor_serial_2",
+                                             "porta_leitor_ph",
+                                             "tipo_leitor_ph",
+                                             "bits_segundos_leitor_ph",
+                                             "bits_dados_leitor_ph",
+                                             "bits_parada_leitor_ph",
+                                             "paridade_leitor_ph",
+                                             "controle_fluxo_leitor_ph",
+                                             "utiliza_leitor_ph",
+                                             "string_inicio_leitor_ph",
+                                             "string_fim_leitor_ph",
+                                             "tamanho_medicao_ph",
+                                             "posicao_inicio_medicao_ph",
+                                             "numero_decimais_medicao_ph",
+                                             "usa_spool_impressao_etiqueta",
+                                             "utiliza_rfid",
+                                             "equip_clas_confirmacao_auto",
+                                             "equip_clas_carc_ini_str",
+                                             "equip_clas_carc_fim_str",
+                                             "equip_clas_porta",
+                                             "equip_clas_bits_segundos",
+                                             "equip_clas_bits_dados",
+                                             "equip_clas_bits_parada",
+                                             "equip_clas_paridade",
+                                             "equip_clas_controle_fluxo",
+                                             "equip_clas_inicio_toucinho",
+                                             "equip_clas_tamanho_toucinho",
+                                             "equip_clas_inicio_lombo",
+                                             "equip_clas_tamanho_lombo",
+                                             "equip_clas_inicio_pcm",
+                                             "equip_clas_tamanho_pcm",
+                                             "trocar_prod_balanca_zerada",
+                                             "porta_impressora_1",
+                                             "porta_impressora_2",
+                                             "terminal_dif",
+                                             "id_parametro_balanca"};
 
 QString consultaConfiguracao(bool itemDado) {
     QString sql = QStringLiteral(
@@ -48,7 +103,8 @@ QString consultaConfiguracao(bool itemDado) {
         "       pbi.ip_porta, pbi.detectar_porta_serial, pbi.id_parametro_balanca_item");
     for (const char* c : kColunasDaBalanca)
         sql += QStringLiteral(",\n       COALESCE(pbi.%1, p.%1) AS %1").arg(QLatin1String(c));
-    for (const char* c : kColunasDaEstacao) sql += QStringLiteral(",\n       p.%1").arg(QLatin1String(c));
+    for (const char* c : kColunasDaEstacao)
+        sql += QStringLiteral(",\n       p.%1").arg(QLatin1String(c));
     sql += QStringLiteral(
         "\n  FROM quira_pcp.parametro_balanca p"
         "\n  LEFT JOIN quira_pcp.parametro_balanca_item pbi"

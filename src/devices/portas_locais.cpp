@@ -1,10 +1,10 @@
 #include "devices/portas_locais.h"
 
-#include <QSettings>
-#include <QStandardPaths>
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace devices {
 
@@ -56,20 +56,28 @@ TControleFluxo fluxoLegado(const QString& t) {
 
 const char* textoParidade(TParidadePeriferico p) {
     switch (p) {
-        case TParidadePeriferico::ppNenhum: return "None";
-        case TParidadePeriferico::ppPar: return "Even";
-        case TParidadePeriferico::ppImpar: return "Odd";
-        case TParidadePeriferico::ppMarca: return "Mark";
-        case TParidadePeriferico::ppEspaco: return "Space";
+        case TParidadePeriferico::ppNenhum:
+            return "None";
+        case TParidadePeriferico::ppPar:
+            return "Even";
+        case TParidadePeriferico::ppImpar:
+            return "Odd";
+        case TParidadePeriferico::ppMarca:
+            return "Mark";
+        case TParidadePeriferico::ppEspaco:
+            return "Space";
     }
     return "None";
 }
 
 const char* textoFluxo(TControleFluxo f) {
     switch (f) {
-        case TControleFluxo::cfNenhum: return "None";
-        case TControleFluxo::cfHardware: return "Hardware";
-        case TControleFluxo::cfSoftware: return "Software";
+        case TControleFluxo::cfNenhum:
+            return "None";
+        case TControleFluxo::cfHardware:
+            return "Hardware";
+        case TControleFluxo::cfSoftware:
+            return "Software";
     }
     return "None";
 }
@@ -84,7 +92,8 @@ std::optional<ConfiguracaoSerial> leSecao(QSettings& ini, const QString& secao) 
     ConfiguracaoSerial c;
     c.porta = ini.value("Port").toString().trimmed();
     c.baudRate = numeroDeTexto(ini.value("BaudRate").toString(), "br");
-    if (const int d = dataBitsLegado(ini.value("DataBits").toString()); d >= 5 && d <= 8) c.dataBits = d;
+    if (const int d = dataBitsLegado(ini.value("DataBits").toString()); d >= 5 && d <= 8)
+        c.dataBits = d;
     c.stopBits = stopBitsLegado(ini.value("StopBits", "1").toString());
     c.paridade = paridadeLegado(ini.value("Parity", "None").toString());
     c.fluxo = fluxoLegado(ini.value("FlowControl", "None").toString());
@@ -110,7 +119,8 @@ QString PortasLocais::dispositivo(const QString& nomePorta) const {
     QSettings ini(arquivo_, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Portas"));
     for (const QString& chave : ini.childKeys())
-        if (chave.compare(nome, Qt::CaseInsensitive) == 0) return ini.value(chave).toString().trimmed();
+        if (chave.compare(nome, Qt::CaseInsensitive) == 0)
+            return ini.value(chave).toString().trimmed();
     return {};
 }
 
@@ -126,7 +136,8 @@ QStringList PortasLocais::nomesMapeados() const {
         while (i > 0 && n[i - 1].isDigit()) --i;
         return std::pair(n.left(i), n.mid(i).toLongLong());
     };
-    std::sort(nomes.begin(), nomes.end(), [&](const QString& a, const QString& b) { return chave(a) < chave(b); });
+    std::sort(nomes.begin(), nomes.end(),
+              [&](const QString& a, const QString& b) { return chave(a) < chave(b); });
     return nomes;
 }
 
@@ -157,13 +168,15 @@ void PortasLocais::salvaConfiguracao(const QString& componente, const Configurac
     ini.setValue("Port", c.porta);
     if (c.baudRate) ini.setValue("BaudRate", QString::number(*c.baudRate));
     if (c.dataBits) ini.setValue("DataBits", QString::number(*c.dataBits));
-    ini.setValue("StopBits", c.stopBits == 1.5 ? QStringLiteral("1.5") : QString::number(c.stopBits));
+    ini.setValue("StopBits",
+                 c.stopBits == 1.5 ? QStringLiteral("1.5") : QString::number(c.stopBits));
     ini.setValue("Parity", textoParidade(c.paridade));
     ini.setValue("FlowControl", textoFluxo(c.fluxo));
     ini.endGroup();
 }
 
-std::optional<ConfiguracaoSerial> PortasLocais::lePortIniLegado(const QString& arquivo, const QString& secao) {
+std::optional<ConfiguracaoSerial> PortasLocais::lePortIniLegado(const QString& arquivo,
+                                                                const QString& secao) {
     if (!QFile::exists(arquivo)) return std::nullopt;
     QSettings ini(arquivo, QSettings::IniFormat);
     return leSecao(ini, secao);

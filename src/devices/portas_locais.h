@@ -44,7 +44,8 @@ public:
     // The settings of a section of a legacy PORT.INI (keys Port, BaudRate, DataBits,
     // StopBits, Parity, FlowControl, written as "9600"/"br9600", "8"/"dbEight",
     // "1"/"sbOneStopBit", "None"/"prNone", "Hardware"/"fcHardware").
-    static std::optional<ConfiguracaoSerial> lePortIniLegado(const QString& arquivo, const QString& secao);
+    static std::optional<ConfiguracaoSerial> lePortIniLegado(const QString& arquivo,
+                                                             const QString& secao);
 
 private:
     QString arquivo_;

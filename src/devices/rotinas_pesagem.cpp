@@ -20,7 +20,8 @@ struct CampoToledo {
     QString texto;
     std::optional<PesoExato> peso;
 };
-CampoToledo campoToledo(const TParametrizacaoPeriferico& p, const QString& quadro, const QString& marca) {
+CampoToledo campoToledo(const TParametrizacaoPeriferico& p, const QString& quadro,
+                        const QString& marca) {
     if (marca.isEmpty()) return {};
     const qsizetype i = quadro.indexOf(marca);
     if (i < 0) return {};
@@ -122,8 +123,8 @@ void RotinasPesagem::configura(const TParametrizacaoPeriferico& p) {
 
 void RotinasPesagem::ProcessaLeituraBalanca(const QString& dados) {
     const EstadoPesagem& e = estado_;
-    if (e.Estorno || (e.terminalUtilizaRfid && !e.LeuTag) || !e.temLinhaProducao || !p_.Parametrizado ||
-        p_.TerminalSemPortaSerial != 0)
+    if (e.Estorno || (e.terminalUtilizaRfid && !e.LeuTag) || !e.temLinhaProducao ||
+        !p_.Parametrizado || p_.TerminalSemPortaSerial != 0)
         return;
     if (e.desabEstabilizacao && !e.pesaAutomatico) return RotinaPesagemSemEstabilizacao(dados);
     if (e.exigeProdutoInformado && !e.produtoInformado) return;
@@ -134,7 +135,8 @@ void RotinasPesagem::ProcessaLeituraBalanca(const QString& dados) {
 }
 
 void RotinasPesagem::mostra(PesoExato bruto, int inteiros) {
-    painel_.mostraPeso(bruto.formata(3, inteiros), (bruto - estado_.valorTara).formata(3, inteiros));
+    painel_.mostraPeso(bruto.formata(3, inteiros),
+                       (bruto - estado_.valorTara).formata(3, inteiros));
     painel_.habilitaUltimaEtiqueta(bruto == PesoExato());
 }
 
@@ -196,8 +198,10 @@ void RotinasPesagem::RotinaPesagemLider(const QString& dados) {
     mostra(*w, 3);
     rearmaSeVazia(*w);
     if (estavel) {
-        if (*w == PesoExato() || *w < estado_.limitePeso) lider_.reinicia();
-        else lider_.registra(*w);
+        if (*w == PesoExato() || *w < estado_.limitePeso)
+            lider_.reinicia();
+        else
+            lider_.registra(*w);
     }
     concluiModelo(lider_, lider_.nPeso(2), false);
 }
@@ -222,8 +226,10 @@ void RotinasPesagem::RotinaPesagemToledo(const QString& dados) {
     mostra(w, 1);
     rearmaSeVazia(w);
     if (estavel.texto.size() == 6) {
-        if (w == PesoExato() || w < estado_.limitePeso) toledo_.reinicia();
-        else toledo_.registra(w);
+        if (w == PesoExato() || w < estado_.limitePeso)
+            toledo_.reinicia();
+        else
+            toledo_.registra(w);
     }
     concluiModelo(toledo_, toledo_.nPeso(1), true);
 }
@@ -244,8 +250,10 @@ void RotinasPesagem::RotinaPesagemDigitron(const QString& dados) {
     rearmaSeVazia(*w);
     if (!estavel) return desarma();
     if (campo.size() == p_.TamanhoString) {
-        if (*w == PesoExato() || *w < estado_.limitePeso) digitron_.reinicia();
-        else digitron_.registra(*w);
+        if (*w == PesoExato() || *w < estado_.limitePeso)
+            digitron_.reinicia();
+        else
+            digitron_.registra(*w);
     }
     concluiModelo(digitron_, digitron_.nPeso(1), true);
 }

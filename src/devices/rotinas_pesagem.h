@@ -64,7 +64,8 @@ private:
     // Re-arms when the scale shows 0 or less than the product's threshold.
     void rearmaSeVazia(PesoExato w);
     // The model routines' common end: agreeing readings are confirmable.
-    void concluiModelo(const UltimasLeituras& leituras, PesoExato bruto, bool exigeLiquidoMaiorQueUm);
+    void concluiModelo(const UltimasLeituras& leituras, PesoExato bruto,
+                       bool exigeLiquidoMaiorQueUm);
 
     EstadoPesagem& estado_;
     PainelPesagem& painel_;

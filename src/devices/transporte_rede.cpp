@@ -36,7 +36,8 @@ TransporteRede::TransporteRede(QObject* parent) : QObject(parent) {
             falhou(QStringLiteral("Não foi possível abrir a porta de comunicação \"%1\"\n%2")
                        .arg(endereco(), socket_.errorString()));
         }
-        if (ativo_ && socket_.state() == QAbstractSocket::UnconnectedState && !reconexao_.isActive())
+        if (ativo_ && socket_.state() == QAbstractSocket::UnconnectedState &&
+            !reconexao_.isActive())
             reconexao_.start();
     });
 }

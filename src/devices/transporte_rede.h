@@ -18,7 +18,8 @@ public:
     explicit TransporteRede(QObject* parent = nullptr);
     ~TransporteRede() override;
 
-    void defineDelimitadores(const QByteArray& inicio, const QByteArray& fim, bool incluiDelimitadores);
+    void defineDelimitadores(const QByteArray& inicio, const QByteArray& fim,
+                             bool incluiDelimitadores);
     void conecta(const QString& host, quint16 porta);
     void fecha();
     bool conectado() const { return socket_.state() == QAbstractSocket::ConnectedState; }

@@ -8,33 +8,44 @@ namespace {
 
 QSerialPort::Parity paridadeQt(TParidadePeriferico p) {
     switch (p) {
-        case TParidadePeriferico::ppNenhum: return QSerialPort::NoParity;
-        case TParidadePeriferico::ppPar: return QSerialPort::EvenParity;
-        case TParidadePeriferico::ppImpar: return QSerialPort::OddParity;
-        case TParidadePeriferico::ppMarca: return QSerialPort::MarkParity;
-        case TParidadePeriferico::ppEspaco: return QSerialPort::SpaceParity;
+        case TParidadePeriferico::ppNenhum:
+            return QSerialPort::NoParity;
+        case TParidadePeriferico::ppPar:
+            return QSerialPort::EvenParity;
+        case TParidadePeriferico::ppImpar:
+            return QSerialPort::OddParity;
+        case TParidadePeriferico::ppMarca:
+            return QSerialPort::MarkParity;
+        case TParidadePeriferico::ppEspaco:
+            return QSerialPort::SpaceParity;
     }
     return QSerialPort::NoParity;
 }
 
 QSerialPort::FlowControl fluxoQt(TControleFluxo f) {
     switch (f) {
-        case TControleFluxo::cfNenhum: return QSerialPort::NoFlowControl;
-        case TControleFluxo::cfHardware: return QSerialPort::HardwareControl;
-        case TControleFluxo::cfSoftware: return QSerialPort::SoftwareControl;
+        case TControleFluxo::cfNenhum:
+            return QSerialPort::NoFlowControl;
+        case TControleFluxo::cfHardware:
+            return QSerialPort::HardwareControl;
+        case TControleFluxo::cfSoftware:
+            return QSerialPort::SoftwareControl;
     }
     return QSerialPort::NoFlowControl;
 }
 
 QString mensagemConfiguracao(const QString& porta, const QString& configuracao) {
-    return QStringLiteral("Porta de Comunicação \"%1\": %2 não é suportado(a) por este dispositivo.")
+    return QStringLiteral(
+               "Porta de Comunicação \"%1\": %2 não é suportado(a) por este dispositivo.")
         .arg(porta, configuracao);
 }
 
 }  // namespace
 
 QString mensagemPortaIndisponivel(const QString& porta) {
-    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.").arg(porta);
+    return QStringLiteral(
+               "Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.")
+        .arg(porta);
 }
 
 TransporteSerial::TransporteSerial(PortasLocais portas, QObject* parent)
@@ -51,13 +62,15 @@ QString TransporteSerial::abre(const ConfiguracaoSerial& c) {
     const QString dispositivo = portas_.dispositivo(c.porta);
     if (!dispositivoDeCaractere(dispositivo)) return mensagemPortaIndisponivel(c.porta);
     // Linux has no one-and-a-half stop bits: say so rather than open with another.
-    if (c.stopBits == 1.5) return mensagemConfiguracao(c.porta, QStringLiteral("1,5 bits de parada"));
+    if (c.stopBits == 1.5)
+        return mensagemConfiguracao(c.porta, QStringLiteral("1,5 bits de parada"));
     porta_->disconnect(this);
     porta_ = std::make_unique<QSerialPort>();
     // Queued: the packets are handled from the event loop, not inside the port's
     // readyRead, which the port does not emit again while it runs; a handler that
     // waits on a dialog would otherwise leave the next packets unannounced.
-    connect(porta_.get(), &QSerialPort::readyRead, this, &TransporteSerial::chegaramDados, Qt::QueuedConnection);
+    connect(porta_.get(), &QSerialPort::readyRead, this, &TransporteSerial::chegaramDados,
+            Qt::QueuedConnection);
     porta_->setPortName(dispositivo);
     if (!porta_->open(QIODevice::ReadWrite))
         return mensagemPortaIndisponivel(c.porta) + u'\n' + porta_->errorString();
@@ -115,7 +128,8 @@ void TransporteSerial::chegaramDados() {
     for (const QByteArray& p : pacotes) emit pacote(p);
 }
 
-QByteArray TransporteSerial::leDurante(int ms, const std::function<bool(const QByteArray&)>& basta) {
+QByteArray TransporteSerial::leDurante(int ms,
+                                       const std::function<bool(const QByteArray&)>& basta) {
     QByteArray lido;
     if (!porta_->isOpen()) return lido;
     QElapsedTimer relogio;

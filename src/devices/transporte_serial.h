@@ -34,7 +34,8 @@ public:
     // Discards what is waiting in the port and in the packet splitter.
     void limpaBuffers();
 
-    void defineDelimitadores(const QByteArray& inicio, const QByteArray& fim, bool incluiDelimitadores);
+    void defineDelimitadores(const QByteArray& inicio, const QByteArray& fim,
+                             bool incluiDelimitadores);
     const ConfiguracaoSerial& configuracao() const { return configuracao_; }
     const PortasLocais& portas() const { return portas_; }
 

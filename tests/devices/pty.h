@@ -14,15 +14,16 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 class Pty {
 public:
     Pty() {
         char nome[128] = {};
-        if (openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        if (openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
         termios t{};
         tcgetattr(mestre_, &t);
         cfmakeraw(&t);
@@ -38,7 +39,8 @@ public:
 
     QString dispositivo() const { return nome_; }
     void envia(const QByteArray& dados) const {
-        if (write(mestre_, dados.constData(), dados.size()) != dados.size()) throw std::runtime_error("write");
+        if (write(mestre_, dados.constData(), dados.size()) != dados.size())
+            throw std::runtime_error("write");
     }
     // What the port wrote, waiting for `esperados` bytes at most `ms`.
     QByteArray le(int esperados, int ms = 2000) const {

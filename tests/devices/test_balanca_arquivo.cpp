@@ -31,8 +31,8 @@ TEST(BalancaArquivo, PesoDaLinhaEConcordancia) {
         const char* primeira;
         const char* terceira;
         bool concordam;
-    } casos[] = {{"12.3", "12.3", true}, {"12.3", "12.4", true}, {"12.4", "12.3", true},
-                 {"12.3", "12.5", false}, {"0.1", "0.2", true},  {"1.0", "1.11", false}};
+    } casos[] = {{"12.3", "12.3", true},  {"12.3", "12.4", true}, {"12.4", "12.3", true},
+                 {"12.3", "12.5", false}, {"0.1", "0.2", true},   {"1.0", "1.11", false}};
     for (const auto& c : casos)
         EXPECT_EQ(BalancaArquivo::leiturasConcordam(kg(c.primeira), kg(c.terceira)), c.concordam)
             << c.primeira << " " << c.terceira;
@@ -40,9 +40,13 @@ TEST(BalancaArquivo, PesoDaLinhaEConcordancia) {
 
 TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
     QTemporaryDir dir;
-    devices::EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true,
-                                  .valorTara = kg("0.5"), .limitePeso = kg("3"), .temLinhaProducao = true,
-                                  .produtoInformado = true, .loteInformado = true};
+    devices::EstadoPesagem estado{.pesagemAtiva = true,
+                                  .produtoCarregado = true,
+                                  .valorTara = kg("0.5"),
+                                  .limitePeso = kg("3"),
+                                  .temLinhaProducao = true,
+                                  .produtoInformado = true,
+                                  .loteInformado = true};
     PainelGravado painel;
     const QString caminho = dir.filePath("peso.txt");
     BalancaArquivo balanca(estado, painel, caminho);
@@ -60,9 +64,8 @@ TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
     } passos[] = {
         {"PB 000200", false},  // the last load still on the scale: counts as 0
         {"PB 000010", false},  // emptied (1.0 kg, below the limit)
-        {"PB 000200", false},
-        {"PB 000201", false},
-        {"PB 000201", true},   // 20.0 and 20.1: 0.1 apart
+        {"PB 000200", false}, {"PB 000201", false},
+        {"PB 000201", true},  // 20.0 and 20.1: 0.1 apart
     };
     for (const auto& p : passos) {
         escreve(caminho, QByteArray(p.linha) + "\r\nsecond line\r\n");
@@ -88,7 +91,7 @@ TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
         balanca.ComPortVarnelTimer();
     }
     EXPECT_EQ(painel.confirmacoes, 1);
-    EXPECT_TRUE(balanca.ligado());   // switched off and on again: the cycle restarts
+    EXPECT_TRUE(balanca.ligado());  // switched off and on again: the cycle restarts
     EXPECT_FALSE(painel.led);
     balanca.Desliga();
 }

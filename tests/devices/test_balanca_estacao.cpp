@@ -42,7 +42,9 @@ struct Estacao {
     QString arquivo() const { return dir.filePath("portas.ini"); }
     QTemporaryDir dir;
     Pty pty;
-    EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true, .Nova_Pesagem = true,
+    EstadoPesagem estado{.pesagemAtiva = true,
+                         .produtoCarregado = true,
+                         .Nova_Pesagem = true,
                          .temLinhaProducao = true};
     PainelGravado painel;
 };
@@ -54,11 +56,14 @@ TEST(BalancaEstacao, BalancaSerialArmaEAoFecharGuardaAConfiguracao) {
     QObject::connect(&balanca, &BalancaEstacao::aviso, [&](const QString& m) { avisos << m; });
     balanca.ConectaBalanca(generica("S"), nullptr);
     ASSERT_TRUE(balanca.portaSerial().conectado());
-    DispositivoFalante fala(e.pty, "\x02" "012345E\x03");
+    DispositivoFalante fala(e.pty,
+                            "\x02"
+                            "012345E\x03");
     EXPECT_TRUE(esperaAte([&] { return e.painel.led; }));
     EXPECT_EQ(e.estado.peso_bruto_estabilizado, *PesoExato::le(u"12.345"));
     balanca.FechaConexaoPeriferico();
-    EXPECT_EQ(PortasLocais(e.arquivo()).configuracaoSalva(BalancaEstacao::kComponente)->porta, "COM3");
+    EXPECT_EQ(PortasLocais(e.arquivo()).configuracaoSalva(BalancaEstacao::kComponente)->porta,
+              "COM3");
     EXPECT_TRUE(avisos.isEmpty());
 }
 
@@ -68,7 +73,10 @@ TEST(BalancaEstacao, BalancaDeRedeArma) {
     ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, 0));
     QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
         QTcpSocket* s = servidor.nextPendingConnection();
-        s->write("\x02" "020000M\x03\x02" "020000E\x03");
+        s->write(
+            "\x02"
+            "020000M\x03\x02"
+            "020000E\x03");
     });
     BalancaEstacao balanca(e.estado, e.painel, PortasLocais(e.arquivo()));
     TParametrizacaoPeriferico p = generica("I");
@@ -87,7 +95,9 @@ TEST(BalancaEstacao, AvisosQuandoABalancaNaoEstaLa) {
     TParametrizacaoPeriferico p = generica("S");
     p.PortaComunicacao = "COM8";
     balanca.ConectaBalanca(p, nullptr);
-    EXPECT_EQ(avisos, QStringList{"Porta de Comunicação parametrizada \"COM8\" não existe ou está indisponível."});
+    EXPECT_EQ(avisos,
+              QStringList{
+                  "Porta de Comunicação parametrizada \"COM8\" não existe ou está indisponível."});
 
     p.detectar_porta_serial = 1;  // the mapped COM3 says nothing
     balanca.ConectaBalanca(p, nullptr);
@@ -105,7 +115,8 @@ TEST(BalancaEstacao, AvisosQuandoABalancaNaoEstaLa) {
     p.balancaIpPorta = porta;
     balanca.ConectaBalanca(p, nullptr);
     ASSERT_TRUE(esperaAte([&] { return avisos.size() == 3; }));
-    EXPECT_TRUE(avisos[2].startsWith(QString("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"").arg(porta)));
+    EXPECT_TRUE(avisos[2].startsWith(
+        QString("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"").arg(porta)));
     balanca.FechaConexaoPeriferico();
 }
 

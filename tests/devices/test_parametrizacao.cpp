@@ -33,22 +33,45 @@ TEST(Parametrizacao, ParidadeEFluxoUmaSoRegraParaBalancaELeitores) {
         {"Nenhum", TControleFluxo::cfNenhum},     {"XON", TControleFluxo::cfNenhum},
         {"", TControleFluxo::cfNenhum},
     };
-    for (const auto& c : fluxos) EXPECT_EQ(devices::controleFluxo(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    for (const auto& c : fluxos)
+        EXPECT_EQ(devices::controleFluxo(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
 TEST(Parametrizacao, LinhaDaConsultaViraOsCamposDoRegistro) {
     const QHash<QString, db::Value> linha{
-        {"balanca", "toledo 9091"}, {"rotina", "f"}, {"porta", "com3"}, {"sleep", 100},
-        {"caracter_estab", "SX"}, {"caracter_zerada", "Mo"}, {"utiliza_estabilizacao_balanca", 0},
-        {"tamanho_string", 6}, {"numero_decimais", 3}, {"inicio_string", 2}, {"fim_string", 13},
-        {"posicoes_peso", 4}, {"posicoes_estab", 2}, {"quantidade_verificacao_peso", 3},
-        {"variacao_verificacao_peso", db::Numeric{"2.7"}}, {"bits_segundos", 4800},
-        {"bits_parada", db::Numeric{"1.5"}}, {"paridade", "Ímpar"}, {"controle_fluxo", "hardware"},
-        {"armazena_buffer", 1}, {"porta_leitor", "com2"}, {"tipo_leitor", "S"},
-        {"paridade_leitor", "PAR"}, {"enviar_feedback_leitor_serial", 1}, {"comunicacao", "I"},
-        {"ip", "10.0.0.5"}, {"ip_porta", 4001}, {"detectar_porta_serial", 1},
-        {"id_parametro_balanca_item", 7}, {"id_parametro_balanca", 3}, {"usa_spool_impressao_etiqueta", 1},
-        {"equip_clas_porta", "com9"}, {"equip_clas_bits_parada", db::Numeric{"1.5"}},
+        {"balanca", "toledo 9091"},
+        {"rotina", "f"},
+        {"porta", "com3"},
+        {"sleep", 100},
+        {"caracter_estab", "SX"},
+        {"caracter_zerada", "Mo"},
+        {"utiliza_estabilizacao_balanca", 0},
+        {"tamanho_string", 6},
+        {"numero_decimais", 3},
+        {"inicio_string", 2},
+        {"fim_string", 13},
+        {"posicoes_peso", 4},
+        {"posicoes_estab", 2},
+        {"quantidade_verificacao_peso", 3},
+        {"variacao_verificacao_peso", db::Numeric{"2.7"}},
+        {"bits_segundos", 4800},
+        {"bits_parada", db::Numeric{"1.5"}},
+        {"paridade", "Ímpar"},
+        {"controle_fluxo", "hardware"},
+        {"armazena_buffer", 1},
+        {"porta_leitor", "com2"},
+        {"tipo_leitor", "S"},
+        {"paridade_leitor", "PAR"},
+        {"enviar_feedback_leitor_serial", 1},
+        {"comunicacao", "I"},
+        {"ip", "10.0.0.5"},
+        {"ip_porta", 4001},
+        {"detectar_porta_serial", 1},
+        {"id_parametro_balanca_item", 7},
+        {"id_parametro_balanca", 3},
+        {"usa_spool_impressao_etiqueta", 1},
+        {"equip_clas_porta", "com9"},
+        {"equip_clas_bits_parada", db::Numeric{"1.5"}},
     };
     const TParametrizacaoPeriferico p = devices::parametrizacaoDaLinha(
         [&](std::string_view c) { return linha.value(QString::fromUtf8(c.data(), c.size())); });

@@ -75,7 +75,8 @@ TEST_F(ParametrizacaoBanco, ItemEscolhidoEstacaoSemBalancaESemLinha) {
     EXPECT_EQ(soEstacao.id_parametro_balanca_item, 0);
     EXPECT_EQ(soEstacao.id_parametro_balanca, 902);
 
-    for (auto [empresa, estacao, item] : {std::tuple{2, "DOCA-9", 0}, {1, "NENHUMA", 0}, {1, "DOCA-SO", 9011}}) {
+    for (auto [empresa, estacao, item] :
+         {std::tuple{2, "DOCA-9", 0}, {1, "NENHUMA", 0}, {1, "DOCA-SO", 9011}}) {
         const auto p = devices::CarregaParametrizacaoPeriferico(*conn_, empresa, estacao, item);
         EXPECT_FALSE(p.Parametrizado) << estacao;
         EXPECT_EQ(p.UtilizaEstabilizacaoBalanca, 1);
@@ -89,12 +90,14 @@ TEST_F(ParametrizacaoBanco, PortaEncontradaGravadaNoItem) {
     auto p = devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011);
     devices::AtualizaPortaSerialBalanca(*conn_, p, "COM5");
     devices::AtualizaPortaSerialBalanca(*conn_, p, "  ");  // a blank name does nothing
-    EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao, "COM5");
+    EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao,
+              "COM5");
 }
 
 TEST_F(ParametrizacaoBanco, BalancasDaEstacaoPadraoPrimeiroEPortaCompartilhada) {
-    conn_->exec("INSERT INTO quira_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
-                "VALUES (903, 1, 'DOCA-3')");
+    conn_->exec(
+        "INSERT INTO quira_pcp.parametro_balanca (id_parametro_balanca, codigo_empresa, estacao) "
+        "VALUES (903, 1, 'DOCA-3')");
     conn_->exec(R"(
         INSERT INTO quira_pcp.parametro_balanca_item
                (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca, padrao,
@@ -115,9 +118,10 @@ TEST_F(ParametrizacaoBanco, BalancasDaEstacaoPadraoPrimeiroEPortaCompartilhada) 
 }
 
 TEST_F(ParametrizacaoBanco, BalancaEncontradaEmOutraPortaFicaGravada) {
-    conn_->exec("UPDATE quira_pcp.parametro_balanca_item SET porta = 'COM2', detectar_porta_serial = 1, "
-                "inicio_string = 91, fim_string = 93, posicoes_peso = 3, posicoes_estab = 2, "
-                "caracter_estab = 'E' WHERE id_parametro_balanca_item = 9011");
+    conn_->exec(
+        "UPDATE quira_pcp.parametro_balanca_item SET porta = 'COM2', detectar_porta_serial = 1, "
+        "inicio_string = 91, fim_string = 93, posicoes_peso = 3, posicoes_estab = 2, "
+        "caracter_estab = 'E' WHERE id_parametro_balanca_item = 9011");
     // Odd parity, two stop bits and software flow from the configuration, on every port tried.
     const auto p = devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011);
     Pty leitor, balanca;
@@ -125,13 +129,16 @@ TEST_F(ParametrizacaoBanco, BalancaEncontradaEmOutraPortaFicaGravada) {
     {
         QFile ini(dir.filePath("portas.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[Portas]\nCOM2=" + leitor.dispositivo() + "\nCOM6=" + balanca.dispositivo() + "\n").toUtf8());
+        ini.write(
+            ("[Portas]\nCOM2=" + leitor.dispositivo() + "\nCOM6=" + balanca.dispositivo() + "\n")
+                .toUtf8());
     }
     DispositivoFalante falaLeitor(leitor, "0000100001\r\n");
     DispositivoFalante falaBalanca(balanca, "[E12.345]");
     devices::TransporteSerial porta(devices::PortasLocais(dir.filePath("portas.ini")));
     EXPECT_EQ(devices::DetectaPortaSerialBalanca(p, porta, conn_, 300).porta, "COM6");
-    EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao, "COM6");
+    EXPECT_EQ(devices::CarregaParametrizacaoPeriferico(*conn_, 1, "DOCA-9", 9011).PortaComunicacao,
+              "COM6");
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST(PesoExato, LeNumerosComVirgulaOuPontoESemSinal) {
             continue;
         }
         ASSERT_TRUE(lido) << c.texto;
-        EXPECT_EQ(lido->formata(6), PesoExato::le(QString::fromLatin1(c.esperado))->formata(6)) << c.texto;
+        EXPECT_EQ(lido->formata(6), PesoExato::le(QString::fromLatin1(c.esperado))->formata(6))
+            << c.texto;
     }
     EXPECT_EQ(kg("1.1") - kg("1.0"), kg("0.1"));  // exact, unlike doubles
     EXPECT_EQ(kg("1.5").formata(3), "1.500");
@@ -50,20 +51,20 @@ TEST(ExtrairPeso, CampoDoQuadroComSeparadoresDaPlanta) {
         const char* quadro;
         const char* esperado;  // nullptr: invalid field
     } casos[] = {
-        {"S 001234\r\n", "1.234"},   // field at 3, 6 chars, 3 decimals
-        {"S   1234", "1.234"},       // leading spaces
-        {"S 1,234 ", "1.234"},       // decimal comma dropped
-        {"S 1.234 ", "1.234"},       // decimal point dropped
-        {"S 12,3.4", "1.234"},       // one of each dropped
-        {"S 1.2.34", "0.01234"},     // a second point is the decimal point
-        {"S 1,2,34", nullptr},       // a second comma
-        {"S 1.2.3.", nullptr},       // a third point
-        {"S -00123", nullptr},       // negative
-        {"S 0012A4", nullptr},       // letter
-        {"S       ", nullptr},       // blanks only
-        {"S", nullptr},              // empty field
-        {"S 12 34 ", nullptr},       // inner blank
-        {"\r\nS 001234", "1.234"},   // line breaks are removed before cutting
+        {"S 001234\r\n", "1.234"},  // field at 3, 6 chars, 3 decimals
+        {"S   1234", "1.234"},      // leading spaces
+        {"S 1,234 ", "1.234"},      // decimal comma dropped
+        {"S 1.234 ", "1.234"},      // decimal point dropped
+        {"S 12,3.4", "1.234"},      // one of each dropped
+        {"S 1.2.34", "0.01234"},    // a second point is the decimal point
+        {"S 1,2,34", nullptr},      // a second comma
+        {"S 1.2.3.", nullptr},      // a third point
+        {"S -00123", nullptr},      // negative
+        {"S 0012A4", nullptr},      // letter
+        {"S       ", nullptr},      // blanks only
+        {"S", nullptr},             // empty field
+        {"S 12 34 ", nullptr},      // inner blank
+        {"\r\nS 001234", "1.234"},  // line breaks are removed before cutting
     };
     const TBalanca b = balancaCampo(3, 6, 3);
     for (const auto& c : casos) {
@@ -127,11 +128,12 @@ TEST(RetornaValor, UltimoQuadroCompleto) {
         const char* dados;
         const char* esperado;
     } casos[] = {
-        {"[A][B]", "[B]"}, {"[A][B", "[A]"}, {"xx[A]yy", "[A]"}, {"A]", ""}, {"[A", ""}, {"", ""},
-        {"]x[", ""},
+        {"[A][B]", "[B]"}, {"[A][B", "[A]"}, {"xx[A]yy", "[A]"}, {"A]", ""},
+        {"[A", ""},        {"", ""},         {"]x[", ""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(devices::RetornaValor(u'[', u']', QString::fromLatin1(c.dados)), QString::fromLatin1(c.esperado))
+        EXPECT_EQ(devices::RetornaValor(u'[', u']', QString::fromLatin1(c.dados)),
+                  QString::fromLatin1(c.esperado))
             << c.dados;
 }
 
@@ -146,7 +148,17 @@ TEST(SeparadorPacotes, QuadrosPartidosJuntosEQuebrados) {
         // split over reads
         {"\x02", "\x03", true, {"\x02 001", "2", "34\x03"}, {"\x02 001234\x03"}},
         // merged in one read, noise before the first start
-        {"\x02", "\x03", true, {"xx\x02" "1\x03\x02" "2\x03\x02" "3"}, {"\x02" "1\x03", "\x02" "2\x03"}},
+        {"\x02",
+         "\x03",
+         true,
+         {"xx\x02"
+          "1\x03\x02"
+          "2\x03\x02"
+          "3"},
+         {"\x02"
+          "1\x03",
+          "\x02"
+          "2\x03"}},
         // a frame cut short by a new start is dropped
         {"\x02", "\x03", true, {"\x02 00\x02 001234\x03"}, {"\x02 001234\x03"}},
         // the reader: CR LF stop only, delimiters removed

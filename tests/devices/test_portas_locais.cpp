@@ -24,7 +24,9 @@ void escreve(const QString& caminho, const QByteArray& conteudo) {
 TEST(PortasLocais, NomesWindowsViramDispositivosEArquivosNaoSaoPortas) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("portas.ini");
-    escreve(ini, "[Portas]\nCOM10=/dev/ttyUSB3\ncom3=/dev/serial/by-id/usb-Toledo\nCOM2=/dev/null\nCOM7=\n");
+    escreve(
+        ini,
+        "[Portas]\nCOM10=/dev/ttyUSB3\ncom3=/dev/serial/by-id/usb-Toledo\nCOM2=/dev/null\nCOM7=\n");
     const PortasLocais portas(ini);
     EXPECT_EQ(portas.dispositivo("COM3"), "/dev/serial/by-id/usb-Toledo");
     EXPECT_EQ(portas.dispositivo(" com10 "), "/dev/ttyUSB3");
@@ -34,11 +36,13 @@ TEST(PortasLocais, NomesWindowsViramDispositivosEArquivosNaoSaoPortas) {
     EXPECT_EQ(portas.nomesMapeados(), (QStringList{"COM2", "COM3", "COM10"}));
 
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    EXPECT_EQ(portas.arquivoBalanca("c:\\varnel\\..\\peso.txt"), dir.filePath("expedicao/balanca/peso.txt"));
+    EXPECT_EQ(portas.arquivoBalanca("c:\\varnel\\..\\peso.txt"),
+              dir.filePath("expedicao/balanca/peso.txt"));
     EXPECT_TRUE(portas.arquivoBalanca("c:\\varnel\\..").isEmpty());
     EXPECT_TRUE(portas.arquivoBalanca("").isEmpty());
     escreve(dir.filePath("outro.ini"), "[Arquivos]\nBalanca=/srv/varnel/peso.txt\n");
-    EXPECT_EQ(PortasLocais(dir.filePath("outro.ini")).arquivoBalanca("c:\\peso.txt"), "/srv/varnel/peso.txt");
+    EXPECT_EQ(PortasLocais(dir.filePath("outro.ini")).arquivoBalanca("c:\\peso.txt"),
+              "/srv/varnel/peso.txt");
 
     EXPECT_TRUE(devices::dispositivoDeCaractere("/dev/null"));
     EXPECT_FALSE(devices::dispositivoDeCaractere(ini));
@@ -49,24 +53,29 @@ TEST(PortasLocais, NomesWindowsViramDispositivosEArquivosNaoSaoPortas) {
 TEST(PortasLocais, ConfiguracaoSalvaELegadoDoPortIni) {
     QTemporaryDir dir;
     const QString legado = dir.filePath("PORT.INI");
-    escreve(legado,
-            "[ComPortBalanca]\nPort=COM3\nBaudRate=br4800\nDataBits=dbSeven\nStopBits=sbTwoStopBits\n"
-            "Parity=prEven\nFlowControl=fcHardware\n"
-            "[ComPortLeitor]\nPort=COM2\nBaudRate=19200\nDataBits=8\nStopBits=1\nParity=Odd\nFlowControl=None\n");
+    escreve(
+        legado,
+        "[ComPortBalanca]\nPort=COM3\nBaudRate=br4800\nDataBits=dbSeven\nStopBits=sbTwoStopBits\n"
+        "Parity=prEven\nFlowControl=fcHardware\n"
+        "[ComPortLeitor]\nPort=COM2\nBaudRate=19200\nDataBits=8\nStopBits=1\nParity="
+        "Odd\nFlowControl=None\n");
     const QString ini = dir.filePath("portas.ini");
     escreve(ini, "[Geral]\nPortIniLegado=" + legado.toUtf8() + "\n");
     const PortasLocais portas(ini);
 
     const auto balanca = portas.configuracaoSalva("ComPortBalanca");
     ASSERT_TRUE(balanca);
-    EXPECT_EQ(*balanca, (ConfiguracaoSerial{"COM3", 4800, 7, 2, TParidadePeriferico::ppPar, TControleFluxo::cfHardware}));
+    EXPECT_EQ(*balanca, (ConfiguracaoSerial{"COM3", 4800, 7, 2, TParidadePeriferico::ppPar,
+                                            TControleFluxo::cfHardware}));
     const auto leitor = portas.configuracaoSalva("ComPortLeitor");
     ASSERT_TRUE(leitor);
-    EXPECT_EQ(*leitor, (ConfiguracaoSerial{"COM2", 19200, 8, 1, TParidadePeriferico::ppImpar, TControleFluxo::cfNenhum}));
+    EXPECT_EQ(*leitor, (ConfiguracaoSerial{"COM2", 19200, 8, 1, TParidadePeriferico::ppImpar,
+                                           TControleFluxo::cfNenhum}));
     EXPECT_FALSE(portas.configuracaoSalva("Outra"));
 
     // What this workstation stores wins over the legacy file.
-    const ConfiguracaoSerial nova{"COM5", 9600, 8, 1, TParidadePeriferico::ppNenhum, TControleFluxo::cfSoftware};
+    const ConfiguracaoSerial nova{
+        "COM5", 9600, 8, 1, TParidadePeriferico::ppNenhum, TControleFluxo::cfSoftware};
     portas.salvaConfiguracao("ComPortBalanca", nova);
     EXPECT_EQ(*PortasLocais(ini).configuracaoSalva("ComPortBalanca"), nova);
 }
@@ -80,7 +89,7 @@ TEST(ConfiguracaoSerial, ValoresDaConfiguracaoFixosOuInalterados) {
     } casos[] = {
         {9600, 8, 1, 9600, 9600, 8, 1},
         {250000, 9, 1.5, std::nullopt, std::nullopt, std::nullopt, 1.5},  // unchanged rate and bits
-        {115200, 7, 0, 115200, std::nullopt, 7, 2},                        // the reader's list ends at 38400
+        {115200, 7, 0, 115200, std::nullopt, 7, 2},  // the reader's list ends at 38400
         {0, 5, 2, std::nullopt, std::nullopt, 5, 2},
     };
     for (const auto& c : casos) {

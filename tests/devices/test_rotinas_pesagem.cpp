@@ -39,8 +39,12 @@ TParametrizacaoPeriferico configuracaoGenerica() {
 
 struct Estacao {
     explicit Estacao(const TParametrizacaoPeriferico& p) { rotinas.configura(p); }
-    EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true, .valorTara = kg("0.5"),
-                         .limitePeso = kg("3"), .Nova_Pesagem = true, .temLinhaProducao = true};
+    EstadoPesagem estado{.pesagemAtiva = true,
+                         .produtoCarregado = true,
+                         .valorTara = kg("0.5"),
+                         .limitePeso = kg("3"),
+                         .Nova_Pesagem = true,
+                         .temLinhaProducao = true};
     PainelGravado painel;
     RotinasPesagem rotinas{estado, painel};
 };
@@ -75,12 +79,14 @@ TEST(RotinaPesagemGenerica, ConfirmaUmaVezPorCargaERearmaAbaixoDoLimite) {
         QList<int> confirmacoes;  // after each frame
     } casos[] = {
         // the same load again, a heavier one above the limit: no; below the limit re-arms
-        {"3", {{'S', "010000"}, {'S', "010000"}, {'S', "005000"}, {'M', "002000"}, {'S', "012000"}},
+        {"3",
+         {{'S', "010000"}, {'S', "010000"}, {'S', "005000"}, {'M', "002000"}, {'S', "012000"}},
          {1, 1, 1, 1, 2}},
         // a stable reading below the limit re-arms too
         {"3", {{'S', "010000"}, {'S', "002000"}, {'S', "012000"}}, {1, 2, 2}},
         // no gross weight on the product: only an empty scale re-arms
-        {"0", {{'S', "010000"}, {'S', "000500"}, {'S', "010000"}, {'S', "000000"}, {'S', "010000"}},
+        {"0",
+         {{'S', "010000"}, {'S', "000500"}, {'S', "010000"}, {'S', "000000"}, {'S', "010000"}},
          {1, 1, 1, 1, 2}},
     };
     for (const auto& c : casos) {
@@ -89,7 +95,8 @@ TEST(RotinaPesagemGenerica, ConfirmaUmaVezPorCargaERearmaAbaixoDoLimite) {
         e.estado.limitePeso = kg(c.limite);
         for (int i = 0; i < c.quadros.size(); ++i) {
             e.rotinas.ProcessaLeituraBalanca(generico(c.quadros[i].first, c.quadros[i].second));
-            EXPECT_EQ(e.painel.confirmacoes, c.confirmacoes[i]) << "limit " << c.limite << " frame " << i;
+            EXPECT_EQ(e.painel.confirmacoes, c.confirmacoes[i])
+                << "limit " << c.limite << " frame " << i;
         }
         EXPECT_EQ(e.painel.pesoConfirmadoMostrado, e.painel.confirmacoes);
     }
@@ -153,13 +160,27 @@ TEST(RotinasPorModelo, LeiturasEstaveisIguaisArmamEAbaixoDoLimiteRecomecam) {
     toledo.CaracterOsc = "O";
     Estacao t(toledo);
     executa(t,
-            {{"\x02" "AEx012345\r", false},
-             {"\x02" "AEx012345\r", false},
-             {"\x02" "AOx012000\r", false},  // oscillating: off, shows 12.000
-             {"\x02" "AEx012345\r", true},
-             {"\x02" "AEx 12345\r", true},   // a short stable field is shown, not counted
-             {"\x02" "AEx001400\r", false},  // net 0.9 and below the limit
-             {"\x02" "AEx012345\r", false}},
+            {{"\x02"
+              "AEx012345\r",
+              false},
+             {"\x02"
+              "AEx012345\r",
+              false},
+             {"\x02"
+              "AOx012000\r",
+              false},  // oscillating: off, shows 12.000
+             {"\x02"
+              "AEx012345\r",
+              true},
+             {"\x02"
+              "AEx 12345\r",
+              true},  // a short stable field is shown, not counted
+             {"\x02"
+              "AEx001400\r",
+              false},  // net 0.9 and below the limit
+             {"\x02"
+              "AEx012345\r",
+              false}},
             "TOLEDO");
     EXPECT_EQ(t.estado.peso_bruto_estabilizado, kg("12.345"));
 
@@ -221,7 +242,9 @@ TEST(RotinaPesagemSemEstabilizacao, OperadorConfirmaQualquerLeitura) {
     p.CaracterOsc = "O";
     Estacao e(p);
     e.estado.desabEstabilizacao = true;
-    e.rotinas.ProcessaLeituraBalanca("\x02" "AOx004000\r");
+    e.rotinas.ProcessaLeituraBalanca(
+        "\x02"
+        "AOx004000\r");
     EXPECT_TRUE(e.painel.led);
     EXPECT_EQ(e.estado.peso_bruto_estabilizado, kg("4"));
     EXPECT_EQ(e.painel.liquido, "3.500");

@@ -15,7 +15,8 @@ namespace {
 struct BalancaRede {
     BalancaRede() {
         servidor.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&servidor, &QTcpServer::newConnection, [this] { cliente = servidor.nextPendingConnection(); });
+        QObject::connect(&servidor, &QTcpServer::newConnection,
+                         [this] { cliente = servidor.nextPendingConnection(); });
     }
     void envia(const QByteArray& dados) {
         cliente->write(dados);
@@ -41,7 +42,8 @@ TEST(TransporteRede, QuadrosPartidosJuntosEQuebradosEReconexao) {
     balanca.envia("2345\x03\x02S 000");
     balanca.envia("100\x03\x02S 000200\x03");
     ASSERT_TRUE(esperaAte([&] { return pacotes.size() == 3; }));
-    EXPECT_EQ(pacotes, (QList<QByteArray>{"\x02S 012345\x03", "\x02S 000100\x03", "\x02S 000200\x03"}));
+    EXPECT_EQ(pacotes,
+              (QList<QByteArray>{"\x02S 012345\x03", "\x02S 000100\x03", "\x02S 000200\x03"}));
 
     // The scale drops in the middle of a frame and comes back.
     balanca.envia("\x02S 09");
@@ -68,7 +70,8 @@ TEST(TransporteRede, SemBalancaAvisaUmaVezEContinuaTentando) {
     rede.conecta("127.0.0.1", porta);
     ASSERT_TRUE(esperaAte([&] { return !avisos.isEmpty(); }));
     EXPECT_TRUE(avisos.first().startsWith(
-        QStringLiteral("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"\n").arg(porta)))
+        QStringLiteral("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"\n")
+            .arg(porta)))
         << avisos.first().toStdString();
 
     // The scale is switched on later: the connection follows without a new warning.

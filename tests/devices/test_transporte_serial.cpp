@@ -22,14 +22,15 @@ struct MapaPortas {
         QFile f(dir.filePath("portas.ini"));
         f.open(QIODevice::WriteOnly);
         f.write("[Portas]\n");
-        for (const auto& [nome, dispositivo] : portas) f.write((nome + '=' + dispositivo + '\n').toUtf8());
+        for (const auto& [nome, dispositivo] : portas)
+            f.write((nome + '=' + dispositivo + '\n').toUtf8());
     }
     PortasLocais portas() const { return PortasLocais(dir.filePath("portas.ini")); }
     QTemporaryDir dir;
 };
 
-TParametrizacaoPeriferico balanca(const char* rotina, const char* modelo, int inicio, int fim, int posPeso,
-                                  int posEstab, const char* estavel) {
+TParametrizacaoPeriferico balanca(const char* rotina, const char* modelo, int inicio, int fim,
+                                  int posPeso, int posEstab, const char* estavel) {
     TParametrizacaoPeriferico p;
     p.Parametrizado = true;
     p.PortaComunicacao = "COM3";
@@ -58,17 +59,23 @@ TEST(TransporteSerial, BalancaDeCadaModeloChegaAPesoEstavelEArma) {
     } casos[] = {
         {"generic", balanca("G", "TOLEDO 9091", 2, 3, 4, 2, "S"), "\x02S 012345\x03"},
         {"LIDER", balanca("F", "LIDER", '[', ']', 3, 2, "E"), "[E12.345]"},
-        {"TOLEDO", balanca("F", "TOLEDO", 2, 13, 1, 1, "E"), "\x02" "AEx012345\r"},
+        {"TOLEDO", balanca("F", "TOLEDO", 2, 13, 1, 1, "E"),
+         "\x02"
+         "AEx012345\r"},
         {"DIGITRON", balanca("F", "DIGITRON", 2, 3, 3, 2, "S"), "\x02S012345\x03"},
     };
     for (auto& c : casos) {
         Pty pty;
         MapaPortas mapa({{"COM3", pty.dispositivo()}});
         TransporteSerial porta(mapa.portas());
-        porta.defineDelimitadores(delimitador(c.p.CaracterInicio), delimitador(c.p.CaracterFim), true);
+        porta.defineDelimitadores(delimitador(c.p.CaracterInicio), delimitador(c.p.CaracterFim),
+                                  true);
         ASSERT_EQ(porta.abre(configuracaoSerialBalanca(c.p)), QString()) << c.nome;
-        EstadoPesagem estado{.pesagemAtiva = true, .produtoCarregado = true, .limitePeso = PesoExato(),
-                             .Nova_Pesagem = true, .temLinhaProducao = true};
+        EstadoPesagem estado{.pesagemAtiva = true,
+                             .produtoCarregado = true,
+                             .limitePeso = PesoExato(),
+                             .Nova_Pesagem = true,
+                             .temLinhaProducao = true};
         PainelGravado painel;
         RotinasPesagem rotinas(estado, painel);
         rotinas.configura(c.p);
@@ -95,11 +102,13 @@ TEST(TransporteSerial, PortasEConfiguracoesRecusadasComMensagemClara) {
     arquivo.close();
     MapaPortas mapa({{"COM3", pty.dispositivo()}, {"COM4", arquivo.fileName()}});
     TransporteSerial porta(mapa.portas());
-    const QString indisponivel = "Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.";
+    const QString indisponivel =
+        "Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.";
     EXPECT_EQ(porta.abre({.porta = "COM9"}), indisponivel.arg("COM9"));  // not mapped
     EXPECT_EQ(porta.abre({.porta = "COM4"}), indisponivel.arg("COM4"));  // a regular file
     EXPECT_EQ(porta.abre({.porta = "COM3", .stopBits = 1.5}),
-              "Porta de Comunicação \"COM3\": 1,5 bits de parada não é suportado(a) por este dispositivo.");
+              "Porta de Comunicação \"COM3\": 1,5 bits de parada não é suportado(a) por este "
+              "dispositivo.");
     EXPECT_FALSE(porta.conectado());
     EXPECT_TRUE(PortaSerialExiste(mapa.portas(), "COM3"));
     EXPECT_FALSE(PortaSerialExiste(mapa.portas(), "COM4"));
@@ -130,7 +139,8 @@ TEST(DetectaPortaSerialBalanca, TomaAPortaDaBalancaENaoADoLeitor) {
     const ResultadoDeteccao nenhuma = DetectaPortaSerialBalanca(p, semBalanca, nullptr, 100);
     EXPECT_TRUE(nenhuma.porta.isEmpty());
     EXPECT_EQ(nenhuma.mensagem,
-              "Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de "
+              "Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na "
+              "Estação de "
               "Trabalho!!");
 }
 
