@@ -4,6 +4,13 @@
 
 #include "devices/painel_pesagem.h"
 
+// A station weighing a product on a production line it may use, armed for a new load.
+inline devices::EstadoPesagem estadoPesando() {
+    devices::EstadoPesagem e;
+    e.pesagemAtiva = e.produtoCarregado = e.Nova_Pesagem = e.temLinhaProducao = true;
+    return e;
+}
+
 // A station panel that records what the weighing routines drove.
 class PainelGravado : public devices::PainelPesagem {
 public:

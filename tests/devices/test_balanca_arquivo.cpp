@@ -40,13 +40,10 @@ TEST(BalancaArquivo, PesoDaLinhaEConcordancia) {
 
 TEST(BalancaArquivo, TresLeiturasConcordantesArmamEAutomaticoRecomeca) {
     QTemporaryDir dir;
-    devices::EstadoPesagem estado{.pesagemAtiva = true,
-                                  .produtoCarregado = true,
-                                  .valorTara = kg("0.5"),
-                                  .limitePeso = kg("3"),
-                                  .temLinhaProducao = true,
-                                  .produtoInformado = true,
-                                  .loteInformado = true};
+    devices::EstadoPesagem estado = estadoPesando();
+    estado.valorTara = kg("0.5");
+    estado.limitePeso = kg("3");
+    estado.produtoInformado = estado.loteInformado = true;
     PainelGravado painel;
     const QString caminho = dir.filePath("peso.txt");
     BalancaArquivo balanca(estado, painel, caminho);

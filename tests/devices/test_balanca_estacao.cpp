@@ -42,10 +42,7 @@ struct Estacao {
     QString arquivo() const { return dir.filePath("portas.ini"); }
     QTemporaryDir dir;
     Pty pty;
-    EstadoPesagem estado{.pesagemAtiva = true,
-                         .produtoCarregado = true,
-                         .Nova_Pesagem = true,
-                         .temLinhaProducao = true};
+    EstadoPesagem estado = estadoPesando();
     PainelGravado painel;
 };
 

@@ -38,13 +38,12 @@ TParametrizacaoPeriferico configuracaoGenerica() {
 }
 
 struct Estacao {
-    explicit Estacao(const TParametrizacaoPeriferico& p) { rotinas.configura(p); }
-    EstadoPesagem estado{.pesagemAtiva = true,
-                         .produtoCarregado = true,
-                         .valorTara = kg("0.5"),
-                         .limitePeso = kg("3"),
-                         .Nova_Pesagem = true,
-                         .temLinhaProducao = true};
+    explicit Estacao(const TParametrizacaoPeriferico& p) {
+        estado.valorTara = kg("0.5");
+        estado.limitePeso = kg("3");
+        rotinas.configura(p);
+    }
+    EstadoPesagem estado = estadoPesando();
     PainelGravado painel;
     RotinasPesagem rotinas{estado, painel};
 };

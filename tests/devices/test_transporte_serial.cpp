@@ -71,11 +71,7 @@ TEST(TransporteSerial, BalancaDeCadaModeloChegaAPesoEstavelEArma) {
         porta.defineDelimitadores(delimitador(c.p.CaracterInicio), delimitador(c.p.CaracterFim),
                                   true);
         ASSERT_EQ(porta.abre(configuracaoSerialBalanca(c.p)), QString()) << c.nome;
-        EstadoPesagem estado{.pesagemAtiva = true,
-                             .produtoCarregado = true,
-                             .limitePeso = PesoExato(),
-                             .Nova_Pesagem = true,
-                             .temLinhaProducao = true};
+        EstadoPesagem estado = estadoPesando();
         PainelGravado painel;
         RotinasPesagem rotinas(estado, painel);
         rotinas.configura(c.p);
@@ -104,15 +100,23 @@ TEST(TransporteSerial, PortasEConfiguracoesRecusadasComMensagemClara) {
     TransporteSerial porta(mapa.portas());
     const QString indisponivel =
         "Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.";
-    EXPECT_EQ(porta.abre({.porta = "COM9"}), indisponivel.arg("COM9"));  // not mapped
-    EXPECT_EQ(porta.abre({.porta = "COM4"}), indisponivel.arg("COM4"));  // a regular file
-    EXPECT_EQ(porta.abre({.porta = "COM3", .stopBits = 1.5}),
+    const auto configuracao = [](const char* nome, double stopBits = 1) {
+        ConfiguracaoSerial c;
+        c.porta = nome;
+        c.stopBits = stopBits;
+        return c;
+    };
+    EXPECT_EQ(porta.abre(configuracao("COM9")), indisponivel.arg("COM9"));  // not mapped
+    EXPECT_EQ(porta.abre(configuracao("COM4")), indisponivel.arg("COM4"));  // a regular file
+    EXPECT_EQ(porta.abre(configuracao("COM3", 1.5)),
               "Porta de Comunicação \"COM3\": 1,5 bits de parada não é suportado(a) por este "
               "dispositivo.");
     EXPECT_FALSE(porta.conectado());
     EXPECT_TRUE(PortaSerialExiste(mapa.portas(), "COM3"));
     EXPECT_FALSE(PortaSerialExiste(mapa.portas(), "COM4"));
-    EXPECT_EQ(porta.abre({.porta = "COM3", .baudRate = 19200}), QString());
+    ConfiguracaoSerial rapida = configuracao("COM3");
+    rapida.baudRate = 19200;
+    EXPECT_EQ(porta.abre(rapida), QString());
     EXPECT_TRUE(porta.conectado());
 }
 
