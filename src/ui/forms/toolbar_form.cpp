@@ -65,7 +65,7 @@ QAction* ToolbarForm::addToolbarAction(QAction* action) {
 // instead of cutting their captions.
 void ToolbarForm::fitButton(QAction* action) {
     if (QWidget* button = toolBar()->widgetForAction(action)) {
-        button->setMinimumSize(QSize());
+        button->setMinimumSize(0, 0);  // let the size hint follow the caption again
         button->setMinimumSize(buttonSize_.expandedTo(button->sizeHint()));
     }
 }
