@@ -9,7 +9,7 @@
 
 #include "devices/balanca_estacao.h"
 #include "painel_gravado.h"
-#include "pty.h"
+#include "support/pty.h"
 
 using namespace devices;
 

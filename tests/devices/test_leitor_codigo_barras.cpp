@@ -8,7 +8,8 @@
 
 #include "devices/leitor_codigo_barras.h"
 #include "devices/sons_estacao.h"
-#include "pty.h"
+#include "support/player_contador.h"
+#include "support/pty.h"
 
 using namespace devices;
 
@@ -99,17 +100,6 @@ TEST(LeitorCodigoBarras, SemPortaOuOutroTipoDeLeitor) {
     EXPECT_EQ(leitor.abrirConexaoLeitor(b.p),
               "Porta de Comunicação parametrizada \"COM7\" não existe ou está indisponível.");
 }
-
-class PlayerContador : public SoundPlayer {
-public:
-    bool play(const QString& a) override {
-        tocados << a;
-        return true;
-    }
-    void beep() override { ++beeps; }
-    QStringList tocados;
-    int beeps = 0;
-};
 
 TEST(SonsEstacao, ArquivoDaConfiguracaoOuBeep) {
     QTemporaryDir dir;

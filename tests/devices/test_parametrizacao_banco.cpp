@@ -9,7 +9,7 @@
 #include "devices/balancas_estacao.h"
 #include "devices/deteccao_porta_balanca.h"
 #include "devices/parametrizacao_periferico.h"
-#include "pty.h"
+#include "support/pty.h"
 #include "support/test_database.h"
 
 namespace {

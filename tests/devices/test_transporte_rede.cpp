@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 
 #include "devices/transporte_rede.h"
-#include "pty.h"
+#include "support/pty.h"
 
 using devices::TransporteRede;
 

@@ -10,7 +10,7 @@
 #include "devices/rotinas_pesagem.h"
 #include "devices/transporte_serial.h"
 #include "painel_gravado.h"
-#include "pty.h"
+#include "support/pty.h"
 
 using namespace devices;
 

@@ -1,10 +1,6 @@
 // The error signal of the station's message form: the error sound or the beep, and the
 // five bells to a serial hand scanner that gives feedback, through a pseudo-terminal.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,57 +8,10 @@
 
 #include "devices/porta_serial.h"
 #include "devices/sinal_erro.h"
+#include "support/player_contador.h"
+#include "support/pty.h"
 
 namespace {
-
-class PlayerContador : public devices::SoundPlayer {
-public:
-    bool play(const QString& arquivo) override {
-        tocados << arquivo;
-        return true;
-    }
-    void beep() override { ++beeps; }
-    QStringList tocados;
-    int beeps = 0;
-};
-
-// A pseudo-terminal: the reader's side is the slave device the port opens; the test
-// reads what the station sent on the master side.
-class Pty {
-public:
-    Pty() {
-        char nome[128] = {};
-        if (openpty(&mestre_, &escravo_, nome, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        termios t{};
-        tcgetattr(mestre_, &t);
-        cfmakeraw(&t);
-        tcsetattr(mestre_, TCSANOW, &t);
-        nome_ = QString::fromLocal8Bit(nome);
-    }
-    ~Pty() {
-        close(escravo_);
-        close(mestre_);
-    }
-    QString dispositivo() const { return nome_; }
-    QByteArray le(int esperados, int ms = 2000) {
-        QByteArray r;
-        while (r.size() < esperados) {
-            pollfd p{mestre_, POLLIN, 0};
-            if (poll(&p, 1, ms) <= 0) break;
-            char buf[64];
-            const ssize_t n = read(mestre_, buf, sizeof buf);
-            if (n <= 0) break;
-            r.append(buf, static_cast<int>(n));
-        }
-        return r;
-    }
-
-private:
-    int mestre_ = -1;
-    int escravo_ = -1;
-    QString nome_;
-};
 
 TEST(SinalErro, SemArquivoDeSomBipaEOLeitorRecebeCincoCampainhas) {
     Pty pty;
