@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "captura_tcp.h"
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_texto.h"
+#include "devices/portas_locais.h"
 #include "support/qt_print.h"
 
 namespace {
@@ -93,12 +95,21 @@ TEST(SaidaRede, PrinterNotListeningGivesThePortsMessage) {
     EXPECT_GT(erro.size(), erro.indexOf('\n') + 1);  // says what failed
 }
 
+// The workstation's port settings map the name, as they do for its scales and readers.
 TEST(SaidaDispositivo, MappedPortWritesToTheCharacterDevice) {
     DispositivoPty pty;
-    ImpressoraEtiquetas saida(
-        {nullptr, [&](const QString& porta) { return porta == "LPT1" ? pty.caminho : QString(); }});
-    saida.EnviarImpressora("^XA^XZ", "LPT1");
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("portas.ini");
+    {
+        QSettings ini(arquivo, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Portas/LPT1"), pty.caminho);
+    }
+    ImpressoraEtiquetas saida(saidasDaEstacao(devices::PortasLocais(arquivo)));
+    saida.EnviarImpressora("^XA^XZ", "lpt1");
     EXPECT_EQ(pty.le(8), QByteArray("^XA^XZ\r\n"));
+    EXPECT_TRUE(erroDe([&] {
+                    saida.EnviarImpressora("^XA^XZ", "LPT2");
+                }).startsWith("Problemas ao abrir conexão com a porta LPT2 da impressora !\n"));
 }
 
 // Port names whose mapping is no printer device; the file behind them stays as it was.

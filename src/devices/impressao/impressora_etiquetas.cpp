@@ -8,6 +8,7 @@
 #include "devices/impressao/impressora_texto.h"
 #include "devices/impressao/saida_dispositivo.h"
 #include "devices/impressao/saida_rede.h"
+#include "devices/portas_locais.h"
 
 namespace impressao {
 
@@ -116,6 +117,16 @@ bool ImpressoraEtiquetas::EnviarArquivoImpressora(
         return false;
     }
     return true;
+}
+
+SaidasImpressora saidasDaEstacao(const devices::PortasLocais& portas,
+                                 ImpressoraTexto* impressoraTexto) {
+    SaidasImpressora saidas;
+    saidas.impressoraTexto = impressoraTexto;
+    saidas.dispositivoDaPorta = [portas](const QString& porta) {
+        return portas.dispositivo(porta);
+    };
+    return saidas;
 }
 
 }  // namespace impressao

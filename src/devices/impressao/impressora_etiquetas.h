@@ -5,6 +5,10 @@
 
 #include "devices/impressao/destino_impressao.h"
 
+namespace devices {
+class PortasLocais;
+}
+
 namespace impressao {
 
 class ImpressoraTexto;
@@ -21,6 +25,11 @@ struct SaidasImpressora {
     // How long a network printer may take for each step.
     int esperaRedeMs = 10000;
 };
+
+// The outputs of this workstation: its port names mapped to devices by its own port
+// settings, the same file as its scales' and readers'.
+SaidasImpressora saidasDaEstacao(const devices::PortasLocais& portas,
+                                 ImpressoraTexto* impressoraTexto = nullptr);
 
 // Sends label texts and print files to the workstation's printer ports:
 // - "GENERIC" (any case): a raw job to the spooler queue named with "Generic";
