@@ -5,20 +5,12 @@
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/modelo_zpl.h"
 #include "devices/impressao/texto_valor_etiqueta.h"
+#include "erro_de.h"
 #include "support/qt_print.h"
 
 namespace {
 
 using namespace impressao;
-
-QString erroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroImpressao& e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 // --- Layout checks ----------------------------------------------------------------
 

@@ -17,20 +17,12 @@
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_texto.h"
 #include "devices/portas_locais.h"
+#include "erro_de.h"
 #include "support/qt_print.h"
 
 namespace {
 
 using namespace impressao;
-
-QString erroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroImpressao& e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 // A pseudo-terminal in raw mode: the printer device, its other end read by the test.
 struct DispositivoPty {

@@ -11,20 +11,12 @@
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/impressora_spooler.h"
+#include "erro_de.h"
 #include "support/qt_print.h"
 
 namespace {
 
 using namespace impressao;
-
-QString erroDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ErroImpressao& e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 class SpoolerCups : public testing::Test {
 protected:
