@@ -2,7 +2,6 @@
 // resolution read from the database, the stored statement run with bound values, one
 // label per row, blank labels stamped and not sent.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include "captura_impressora.h"
 #include "database/connection.h"
@@ -17,19 +16,11 @@ namespace {
 
 using namespace impressao;
 
-void runScript(db::Connection& conn, const char* sql) {
-    PGresult* res = PQexec(conn.handle(), sql);
-    const std::string error =
-        PQresultStatus(res) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(res);
-    PQclear(res);
-    if (!error.empty()) throw std::runtime_error(error);
-}
-
 class EtiquetaZPLTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         database_ = new TestDatabase();
-        runScript(*database_->connect(), kFixture);
+        database_->connect()->runScript(kFixture);
     }
     static void TearDownTestSuite() {
         delete database_;

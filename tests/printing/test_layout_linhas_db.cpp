@@ -1,7 +1,6 @@
 // Line layouts against the stand-in: the fields compiled to one statement over the
 // label data, golden lines for numbers, dates, text and a null, widths kept.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,14 +17,6 @@
 namespace {
 
 using namespace impressao;
-
-void runScript(db::Connection& conn, const char* sql) {
-    PGresult* res = PQexec(conn.handle(), sql);
-    const std::string error =
-        PQresultStatus(res) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(res);
-    PQclear(res);
-    if (!error.empty()) throw std::runtime_error(error);
-}
 
 QString leArquivo(const QString& caminho) {
     QFile f(caminho);
@@ -44,7 +35,7 @@ class LayoutLinhasTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         database_ = new TestDatabase();
-        runScript(*database_->connect(), R"SQL(
+        database_->connect()->runScript(R"SQL(
             insert into quira_ven.layout_exp (id_layout_exp, descricao) values (9, 'Linhas');
             -- Both records have the same order: they are still two lines.
             insert into quira_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)

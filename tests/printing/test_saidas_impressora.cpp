@@ -1,11 +1,7 @@
 // The printer outputs against real local peers: a port-9100 capture server, a
 // pseudo-terminal as the printer device, and the refusals of port names that are no
 // printer device.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,38 +14,12 @@
 #include "devices/impressao/impressora_texto.h"
 #include "devices/portas_locais.h"
 #include "erro_de.h"
+#include "support/pty.h"
 #include "support/qt_print.h"
 
 namespace {
 
 using namespace impressao;
-
-// A pseudo-terminal in raw mode: the printer device, its other end read by the test.
-struct DispositivoPty {
-    int mestre = -1, escravo = -1;
-    QString caminho;
-    DispositivoPty() {
-        char nome[256];
-        termios raw{};
-        cfmakeraw(&raw);
-        openpty(&mestre, &escravo, nome, &raw, nullptr);
-        caminho = QString::fromLocal8Bit(nome);
-    }
-    ~DispositivoPty() {
-        ::close(mestre);
-        ::close(escravo);
-    }
-    QByteArray le(qsizetype n) {
-        QByteArray dados;
-        while (dados.size() < n) {
-            char buf[256];
-            const ssize_t r = ::read(mestre, buf, sizeof buf);
-            if (r <= 0) break;
-            dados.append(buf, r);
-        }
-        return dados;
-    }
-};
 
 struct TextoGravado : ImpressoraTexto {
     QList<QStringList> trabalhos;
@@ -89,12 +59,12 @@ TEST(SaidaRede, PrinterNotListeningGivesThePortsMessage) {
 
 // The workstation's port settings map the name, as they do for its scales and readers.
 TEST(SaidaDispositivo, MappedPortWritesToTheCharacterDevice) {
-    DispositivoPty pty;
+    Pty pty;
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("portas.ini");
     {
         QSettings ini(arquivo, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Portas/LPT1"), pty.caminho);
+        ini.setValue(QStringLiteral("Portas/LPT1"), pty.dispositivo());
     }
     ImpressoraEtiquetas saida(saidasDaEstacao(devices::PortasLocais(arquivo)));
     saida.EnviarImpressora("^XA^XZ", "lpt1");
