@@ -105,11 +105,14 @@ std::optional<QString> numeroCaixa(const QString& textoAparado, const LayoutEtiq
 // or not a digit.
 int banda(const QString& textoAparado);
 
-// A refusal of the reading: the station message box's text, font size and style.
+// A message of the reading (a refusal or a warning): the station message box's text,
+// font size and style, and whether the box offers its "details" button (the oldest
+// boxes in stock, after a FIFO finding).
 struct Recusa {
     QString mensagem;
     int tamanho = 28;
     bool comoRotulo = false;
+    bool detalhes = false;
     bool operator==(const Recusa&) const = default;
 };
 
