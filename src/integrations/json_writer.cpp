@@ -17,32 +17,39 @@ void JsonWriter::beforeValue() {
 
 void JsonWriter::quoted(QStringView text) {
     out_ += '"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Runs of ordinary characters are converted together, so that a character outside
+    // the basic plane (a surrogate pair) stays whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char* escape = nullptr;
+        switch (c) {
             case u'"':
-                out_ += "\\\"";
+                escape = "\\\"";
                 break;
             case u'\\':
-                out_ += "\\\\";
+                escape = "\\\\";
                 break;
             case u'\n':
-                out_ += "\\n";
+                escape = "\\n";
                 break;
             case u'\r':
-                out_ += "\\r";
+                escape = "\\r";
                 break;
             case u'\t':
-                out_ += "\\t";
+                escape = "\\t";
                 break;
             default:
-                if (c.unicode() < 0x20)
-                    out_ += QStringLiteral("\\u%1")
-                                .arg(c.unicode(), 4, 16, QLatin1Char('0'))
-                                .toLatin1();
-                else
-                    out_ += QString(c).toUtf8();
+                if (c >= 0x20) continue;
         }
+        out_ += text.mid(run, i - run).toUtf8();
+        if (escape)
+            out_ += escape;
+        else
+            out_ += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0')).toLatin1();
+        run = i + 1;
     }
+    out_ += text.mid(run).toUtf8();
     out_ += '"';
 }
 

@@ -17,14 +17,16 @@ EnvioWebhook::EnvioWebhook(std::shared_ptr<TConexao> conexao, RecursoIntegracao 
       recurso_(std::move(recurso)),
       json_(std::move(json)),
       chave_(std::move(chave)),
-      operacao_(operacao) {}
+      operacao_(operacao),
+      enviado_(conexao_ != nullptr) {}
 
 EnvioWebhook::EnvioWebhook(EnvioWebhook&& other) noexcept
     : conexao_(std::move(other.conexao_)),
       recurso_(std::move(other.recurso_)),
       json_(std::move(other.json_)),
       chave_(std::move(other.chave_)),
-      operacao_(other.operacao_) {}
+      operacao_(other.operacao_),
+      enviado_(other.enviado_) {}
 
 EnvioWebhook& EnvioWebhook::operator=(EnvioWebhook&& other) noexcept {
     if (this != &other) {
@@ -34,6 +36,7 @@ EnvioWebhook& EnvioWebhook::operator=(EnvioWebhook&& other) noexcept {
         json_ = std::move(other.json_);
         chave_ = std::move(other.chave_);
         operacao_ = other.operacao_;
+        enviado_ = other.enviado_;
     }
     return *this;
 }

@@ -46,8 +46,8 @@ public:
     EnvioWebhook& operator=(EnvioWebhook&& other) noexcept;
     ~EnvioWebhook();
 
-    // Something was sent (false when the resource is not configured).
-    bool enviado() const { return conexao_ != nullptr; }
+    // The receiver accepted a document (false when the resource is not configured).
+    bool enviado() const { return enviado_; }
     const QByteArray& json() const { return json_; }
     // The operation was saved: nothing more to record.
     void confirma() { conexao_.reset(); }
@@ -60,6 +60,7 @@ private:
     QByteArray json_;
     QString chave_;
     TipoOperacao operacao_ = TipoOperacao::Inclusao;
+    bool enviado_ = false;
 };
 
 // Notifies the webhook receiver that manifest `romaneio` was closed (`operacao` 'I')
