@@ -244,3 +244,38 @@ TEST_F(CarregaMercadoDestino, AsExigenciasSobreOsDadosCarregados) {
 }
 
 }  // namespace
+
+// The demo plant's export item and boxes do what the demo's notes say.
+TEST(MercadoDestinoDemo, CaixasDoItemDeExportacao) {
+    TestDatabase demo(TestDatabase::Template::Demo);
+    auto conn = demo.connect();
+    const db::Value destino = conn->scalar(
+        "select id_destino_abate from quira_ven.item_pedido where sequencial_item_pedido = 918301");
+    ASSERT_EQ(destino.toInt(), 183);
+    const std::pair<const char*, const char*> casos[] = {
+        {"0018301001", ""},
+        {"0018301002", "A etiqueta lida não foi gerada pela pesagem de Quarteio!"},
+        {"0018301003", "Esta carcaça não está classificada por PH!\rPH Carcaça = 6,2\r"},
+        {"0018301004", "Esta carcaça possui uma cronologia(30 - 48)"},
+        {"0018301005",
+         "Esta carcaça foi desclassificada para o Mercado Destino \"UE\" !\r"
+         "Motivos: CONTUSÃO"},
+        {"0018301006", "A quantidade de tempo de maturação - 24 hora(s) -"},
+        {"0018301007",
+         "O Mercado Destino \"UE\" - UNIÃO EUROPEIA da O.V. não permite carcaça "
+         "habilitada para \"LST\""},
+        {"0018301008", "A carcaça desta etiqueta não possui Cronologia"},
+    };
+    for (const auto& [caixa, inicio] : casos) {
+        SCOPED_TRACE(caixa);
+        const db::Value lote = conn->scalar(
+            "select id_lote_entrada from quira_pcp.lote_entrada where numero_caixa = :C",
+            {{"C", caixa}});
+        ASSERT_FALSE(lote.isNull());
+        const ResultadoPasso r =
+            verificaMercadoDestino(carregaMercadoDestino(*conn, {destino, lote, 1}), 1);
+        EXPECT_EQ(r.recusou(), *inicio != '\0');
+        EXPECT_TRUE(r.mensagem().mensagem.toStdString().starts_with(inicio))
+            << r.mensagem().mensagem.toStdString();
+    }
+}
