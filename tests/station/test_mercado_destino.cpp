@@ -112,11 +112,11 @@ TEST(MercadoDestino, CadaExigenciaComSuaMensagem) {
          [](DadosMercadoDestino& d) { d.carcaca->bandaQuarteio = 1; }, nullptr, 2},
         {"banda B do quarteio", [](DadosMercadoDestino& d) { d.carcaca->bandaQuarteio = 2; },
          "O Mercado Destino \"CHILE\" da O.V. não permite a Classificação Chile \"C\""},
-        {"PH UE: a segunda leitura fora do limite é a nomeada",
+        {"PH UE: limites da primeira câmara, a primeira leitura fora é a nomeada",
          [](DadosMercadoDestino& d) {
              d.habilitadoUE = true;
              d.destino->tempoMaturacao = false;
-             d.historicoPH = {camara("5.6", false), camara("5.9", false), camara("6.2", false)};
+             d.historicoPH = {camara("5.6", false), camara("5.9"), camara("6.2")};
          },
          "Esta carcaça não está classificada por PH!\rPH Carcaça = 5,9\rPH Mercado Destino = "
          "5,4 e 5,8"},
