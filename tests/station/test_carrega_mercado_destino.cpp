@@ -81,7 +81,9 @@ protected:
 };
 
 TEST_F(CarregaMercadoDestino, CaixaDeQuarteioComTudoQueAsExigenciasLeem) {
+    const std::uint64_t antes = conn_->roundTrips();
     const DadosMercadoDestino d = carrega(500);
+    EXPECT_EQ(conn_->roundTrips() - antes, 1u);
     EXPECT_FALSE(conn_->inTransaction());
     EXPECT_TRUE(d.habilitadoUE);
 
