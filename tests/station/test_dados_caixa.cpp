@@ -3,6 +3,7 @@
 // ended it is refused.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "database/transaction.h"
@@ -398,3 +399,100 @@ values (1, 100, timestamp '2026-12-15 07:00', null),
 }
 
 }  // namespace
+
+// The demo plant's boxes of manifest 5012 (order 70001): each shows the outcome the
+// README's tour promises, through the loader and the checks in the reading's order.
+TEST(DadosCaixaDemo, CaixasDoRoteiro) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    auto conn = database.connect();
+    EstacaoCaixa e;
+    e.empresa = 1;
+    e.almoxarifadoDevolucao = 2;
+    e.devolucao = 1;
+    using Passo = std::function<ResultadoPasso(const DadosCaixa&, Leitura&)>;
+    const std::vector<Passo> emOrdem = {
+        [](auto& d, auto& l) { return verificaRecepcaoDevolvida(d, l); },
+        [](auto& d, auto& l) { return verificaPedidoFechado(d, l); },
+        [&](auto& d, auto& l) { return EtiquetaEmGancheira(d, e, l); },
+        [](auto& d, auto& l) { return VerificaAnaliseLaboratorial(d, l); },
+        [](auto& d, auto& l) { return verificaCaixaExpedida(d, l); },
+        [](auto& d, auto& l) { return verificaCaixaNoPedido(d, l); },
+        [](auto& d, auto& l) { return verificaAlmoxarifadoTerceiro(d, l); },
+        [](auto& d, auto& l) { return verificaAlmoxarifadoDoTerceiro(d, l); },
+        [&](auto& d, auto& l) { return verificaAlmoxarifadoOutraEmpresa(d, e, l); },
+        [&](auto& d, auto& l) { return verificaCaixasImportadas(d, e, l); },
+        [](auto& d, auto& l) { return ProdutoUtilizaEtiqueta(d, l); },
+        [&](auto& d, auto& l) { return verificaRastreabilidadeSemBalanca(d, e, l); },
+        [&](auto& d, auto& l) { return verificaLoteEntradaDevolucao(d, e, l); },
+        [](auto& d, auto& l) { return VerificaSIF(d, l); },
+        [](auto& d, auto& l) { return verificaSobraProducao(d, l); },
+        [&](auto& d, auto& l) { return verificaEtiquetaCancelada(d, e, l); },
+        [&](auto& d, auto& l) { return verificaAlmoxarifadoDevolucao(d, e, l); },
+        [&](auto& d, auto& l) { return verificaLoteEntradaBloqueio(d, e, l); },
+        [&](auto& d, auto& l) { return VerificaPrateleira(d, e, l); },
+    };
+    // The first message of the reading; empty when every check goes on.
+    auto primeira = [&](const char* caixa) -> QString {
+        const DadosCaixa d =
+            carregaDadosCaixa(*conn, ChavesCaixa{QString::fromLatin1(caixa), 1, 70001});
+        Leitura l;
+        l.texto = l.numeroCaixa = QString::fromLatin1(caixa);
+        for (const Passo& p : emOrdem) {
+            const ResultadoPasso r = p(d, l);
+            if (r.tipo() != ResultadoPasso::Tipo::Continua)
+                return (r.recusou() ? QStringLiteral("recusa: ") : QStringLiteral("aviso: ")) +
+                       r.mensagem().mensagem;
+        }
+        return QString();
+    };
+    const struct {
+        const char* caixa;
+        const char* inicio;
+    } casos[] = {
+        {"0000100001", ""},
+        {"0000101001",
+         "recusa: Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio "
+         "Produção! Verifique!"},
+        {"0000101002",
+         "recusa: Operação não permitida! Esse produto foi bloqueado pelo Setor: 3-QUALIDADE! "
+         "Pelo motivo: 9-TEMPERATURA FORA DO PADRÃO! Verifique!"},
+        {"0000101003", "recusa: Esta etiqueta está cancelada no sistema."},
+        {"0000101004", "recusa: Não é possível expedir este produto, ele foi produzido como"},
+        {"0000101005", "recusa: Operação não permitida! Esta etiqueta é de origem \"Devolução\""},
+        {"0000101006",
+         "recusa: \r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro 901-ARMAZÉM DE "
+         "TERCEIRO - FRIGOSUL Utilize"},
+        {"0000101007",
+         "recusa: Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: "
+         "\"DEVOLUÇÕES\"."},
+        {"0000101008",
+         "recusa: Não é permitido enviar produtos do SIF 2222 para o cliente 5001 - SUPERMERCADOS "
+         "BOM PRECO LTDA!"},
+        {"0000101009",
+         "recusa: Este produto já foi expedido no Pedido: 70007, Romaneio: 5009 em: "},
+        {"0000101018",
+         "recusa: Esta Etiqueta foi consumida na Recepção de Produto Documento : REQ-2026-118 "
+         "Data: "},
+        {"0000101010",
+         "recusa: Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
+         "menor.\r\n\r\nVerifique a caixa 0000101011 em A/3/2/2 !"},
+        {"0000101012", "aviso: A caixa 0000101011 em A/3/2/2 foi produzida anteriormente."},
+        {"0000101015", "recusa: Esta etiqueta pertence a uma gancheira"},
+        {"0000101016",
+         "recusa: A caixa não pode ser expedida! A OP 9001 está em processo de Análise "
+         "Laboratorial [SALMONELLA] para o destino CHINA !"},
+        {"0000101017", "recusa: A caixa não pode ser expedida! A OP 9002 não foi liberada"},
+        {"0005100001",
+         "recusa: A caixa não pode ser expedida! Pertence ao Almoxarifado 3-CÂMARA DA FILIAL da "
+         "empresa 2 !"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        const QString inicio = QString::fromUtf8(c.inicio);
+        const QString mensagem = primeira(c.caixa);
+        if (inicio.isEmpty())
+            EXPECT_EQ(mensagem, QString());
+        else
+            EXPECT_EQ(mensagem.left(inicio.size()), inicio) << mensagem.toStdString();
+    }
+}
