@@ -18,7 +18,7 @@ bool etiquetaRastreabilidade(const Leitura& l) {
     return tipoEtiqueta(l.texto) == TipoEtiqueta::Rastreabilidade;
 }
 
-// Steps 21.x look at a box in stock of a product shipped with labels.
+// The checks of the lot look at a box in stock of a product shipped with labels.
 bool caixaComEtiquetaEmEstoque(const DadosCaixa& d, const EstacaoCaixa& e) {
     return d.emEstoque && !e.produtoMostradoSemEtiqueta;
 }

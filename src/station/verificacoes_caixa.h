@@ -45,62 +45,62 @@ struct EstacaoCaixa {
 // date alone when the time is midnight.
 QString dataHoraMensagem(const QDateTime& quando);
 
-// 3. A return order takes only boxes of the physical reception of the entry note it
+// A return order takes only boxes of the physical reception of the entry note it
 // returns. etiqueta_lida := false on refusal.
 ResultadoPasso verificaRecepcaoDevolvida(const DadosCaixa& d, Leitura& l);
-// 4. The order must be closed for editing (FECHADO 1). etiqueta_lida := false.
+// The order must be closed for editing (FECHADO 1). etiqueta_lida := false.
 ResultadoPasso verificaPedidoFechado(const DadosCaixa& d, Leitura& l);
-// 5. A box mounted on a hook rack, unless the rack is being weighed.
+// A box mounted on a hook rack, unless the rack is being weighed.
 // etiqueta_lida := false.
 ResultadoPasso EtiquetaEmGancheira(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 8. An analysis of the box's production order in process or failed for the order's
+// An analysis of the box's production order in process or failed for the order's
 // destination.
 ResultadoPasso VerificaAnaliseLaboratorial(const DadosCaixa& d, Leitura& l);
-// 10. The box was registered in an order of the company and is no longer in stock:
+// The box was registered in an order of the company and is no longer in stock:
 // consumed by a requisition, or shipped (silent within 10 seconds of the
 // registration, by the server's clock: the same label read twice).
 ResultadoPasso verificaCaixaExpedida(const DadosCaixa& d, Leitura& l);
-// 11. The box is already registered in the current order.
+// The box is already registered in the current order.
 ResultadoPasso verificaCaixaNoPedido(const DadosCaixa& d, Leitura& l);
-// 12.1. A box in a third party's warehouse needs an order of the category "return of
+// A box in a third party's warehouse needs an order of the category "return of
 // processing for third parties". gravou := false; the warehouse and its address of
 // the reading are cleared.
 ResultadoPasso verificaAlmoxarifadoTerceiro(const DadosCaixa& d, Leitura& l);
-// 12.2. On such an order, the box must lie in the order's third-party warehouse.
+// On such an order, the box must lie in the order's third-party warehouse.
 ResultadoPasso verificaAlmoxarifadoDoTerceiro(const DadosCaixa& d, Leitura& l);
-// 12.3. A box in a warehouse of another company: a message, then the reading ends
+// A box in a warehouse of another company: a message, then the reading ends
 // silently (vErro cleared).
 ResultadoPasso verificaAlmoxarifadoOutraEmpresa(const DadosCaixa& d, const EstacaoCaixa& e,
                                                 Leitura& l);
-// 13. An order with boxes registered by the warehouse-shipment file takes no other.
+// An order with boxes registered by the warehouse-shipment file takes no other.
 ResultadoPasso verificaCaixasImportadas(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 14. A lot of a product shipped without labels, not printed at shipping.
+// A lot of a product shipped without labels, not printed at shipping.
 ResultadoPasso ProdutoUtilizaEtiqueta(const DadosCaixa& d, Leitura& l);
-// 15. A traceability label not in stock, in reader mode (stock-control version 1).
+// A traceability label not in stock, in reader mode (stock-control version 1).
 ResultadoPasso verificaRastreabilidadeSemBalanca(const DadosCaixa& d, const EstacaoCaixa& e,
                                                  Leitura& l);
-// 17. A returned box whose return is still open (Q_LoteEntradaDevolucao).
+// A returned box whose return is still open (Q_LoteEntradaDevolucao).
 // gravou := false.
 ResultadoPasso verificaLoteEntradaDevolucao(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 18. The customer refuses products of the box's SIF (Q_VerificaSIF). gravou := false.
+// The customer refuses products of the box's SIF (Q_VerificaSIF). gravou := false.
 ResultadoPasso VerificaSIF(const DadosCaixa& d, Leitura& l);
-// 19. Leftover production that may not be shipped.
+// Leftover production that may not be shipped.
 ResultadoPasso verificaSobraProducao(const DadosCaixa& d, Leitura& l);
-// 21.1. A cancelled label. (Steps 21.x apply to a box in stock of a product shipped
-// with labels; they go on otherwise.)
+// A cancelled label. This check and the three after it look at a box in stock of a
+// product shipped with labels; they go on otherwise.
 ResultadoPasso verificaEtiquetaCancelada(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 21.2. A box in the returns warehouse while returns go through quality control.
+// A box in the returns warehouse while returns go through quality control.
 // gravou := false.
 ResultadoPasso verificaAlmoxarifadoDevolucao(const DadosCaixa& d, const EstacaoCaixa& e,
                                              Leitura& l);
-// 21.3. A blocked lot (Q_LoteEntradaBloqueio): the newest block of its history
+// A blocked lot (Q_LoteEntradaBloqueio): the newest block of its history
 // says who blocked it and why, else the general text.
 ResultadoPasso verificaLoteEntradaBloqueio(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 21.5. A shelved box with an older shelved box of the product is refused; one of the
+// A shelved box with an older shelved box of the product is refused; one of the
 // same validity as an older-numbered box gives a warning. A shelved box that goes on
 // is marked as on a shelf (naPrateleira).
 ResultadoPasso VerificaPrateleira(const DadosCaixa& d, const EstacaoCaixa& e, Leitura& l);
-// 24. The cold-loss weighing needs scale mode for a traceability label.
+// The cold-loss weighing needs scale mode for a traceability label.
 ResultadoPasso verificaQuebraFrioSemBalanca(const EstacaoCaixa& e, Leitura& l);
 
 }  // namespace estacao

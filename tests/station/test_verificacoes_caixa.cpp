@@ -49,39 +49,56 @@ Leitura leituraNormal() {
 
 using Passo = std::function<ResultadoPasso(const DadosCaixa&, const EstacaoCaixa&, Leitura&)>;
 
-// Every check, by the step it stands for.
+// Every check, by its name.
 const std::vector<std::pair<const char*, Passo>>& passos() {
     static const std::vector<std::pair<const char*, Passo>> todos = {
-        {"3", [](auto& d, auto&, auto& l) { return verificaRecepcaoDevolvida(d, l); }},
-        {"4", [](auto& d, auto&, auto& l) { return verificaPedidoFechado(d, l); }},
-        {"5", [](auto& d, auto& e, auto& l) { return EtiquetaEmGancheira(d, e, l); }},
-        {"8", [](auto& d, auto&, auto& l) { return VerificaAnaliseLaboratorial(d, l); }},
-        {"10", [](auto& d, auto&, auto& l) { return verificaCaixaExpedida(d, l); }},
-        {"11", [](auto& d, auto&, auto& l) { return verificaCaixaNoPedido(d, l); }},
-        {"12.1", [](auto& d, auto&, auto& l) { return verificaAlmoxarifadoTerceiro(d, l); }},
-        {"12.2", [](auto& d, auto&, auto& l) { return verificaAlmoxarifadoDoTerceiro(d, l); }},
-        {"12.3",
+        {"verificaRecepcaoDevolvida",
+         [](auto& d, auto&, auto& l) { return verificaRecepcaoDevolvida(d, l); }},
+        {"verificaPedidoFechado",
+         [](auto& d, auto&, auto& l) { return verificaPedidoFechado(d, l); }},
+        {"EtiquetaEmGancheira",
+         [](auto& d, auto& e, auto& l) { return EtiquetaEmGancheira(d, e, l); }},
+        {"VerificaAnaliseLaboratorial",
+         [](auto& d, auto&, auto& l) { return VerificaAnaliseLaboratorial(d, l); }},
+        {"verificaCaixaExpedida",
+         [](auto& d, auto&, auto& l) { return verificaCaixaExpedida(d, l); }},
+        {"verificaCaixaNoPedido",
+         [](auto& d, auto&, auto& l) { return verificaCaixaNoPedido(d, l); }},
+        {"verificaAlmoxarifadoTerceiro",
+         [](auto& d, auto&, auto& l) { return verificaAlmoxarifadoTerceiro(d, l); }},
+        {"verificaAlmoxarifadoDoTerceiro",
+         [](auto& d, auto&, auto& l) { return verificaAlmoxarifadoDoTerceiro(d, l); }},
+        {"verificaAlmoxarifadoOutraEmpresa",
          [](auto& d, auto& e, auto& l) { return verificaAlmoxarifadoOutraEmpresa(d, e, l); }},
-        {"13", [](auto& d, auto& e, auto& l) { return verificaCaixasImportadas(d, e, l); }},
-        {"14", [](auto& d, auto&, auto& l) { return ProdutoUtilizaEtiqueta(d, l); }},
-        {"15",
+        {"verificaCaixasImportadas",
+         [](auto& d, auto& e, auto& l) { return verificaCaixasImportadas(d, e, l); }},
+        {"ProdutoUtilizaEtiqueta",
+         [](auto& d, auto&, auto& l) { return ProdutoUtilizaEtiqueta(d, l); }},
+        {"verificaRastreabilidadeSemBalanca",
          [](auto& d, auto& e, auto& l) { return verificaRastreabilidadeSemBalanca(d, e, l); }},
-        {"17", [](auto& d, auto& e, auto& l) { return verificaLoteEntradaDevolucao(d, e, l); }},
-        {"18", [](auto& d, auto&, auto& l) { return VerificaSIF(d, l); }},
-        {"19", [](auto& d, auto&, auto& l) { return verificaSobraProducao(d, l); }},
-        {"21.1", [](auto& d, auto& e, auto& l) { return verificaEtiquetaCancelada(d, e, l); }},
-        {"21.2", [](auto& d, auto& e, auto& l) { return verificaAlmoxarifadoDevolucao(d, e, l); }},
-        {"21.3", [](auto& d, auto& e, auto& l) { return verificaLoteEntradaBloqueio(d, e, l); }},
-        {"21.5", [](auto& d, auto& e, auto& l) { return VerificaPrateleira(d, e, l); }},
-        {"24", [](auto&, auto& e, auto& l) { return verificaQuebraFrioSemBalanca(e, l); }},
+        {"verificaLoteEntradaDevolucao",
+         [](auto& d, auto& e, auto& l) { return verificaLoteEntradaDevolucao(d, e, l); }},
+        {"VerificaSIF", [](auto& d, auto&, auto& l) { return VerificaSIF(d, l); }},
+        {"verificaSobraProducao",
+         [](auto& d, auto&, auto& l) { return verificaSobraProducao(d, l); }},
+        {"verificaEtiquetaCancelada",
+         [](auto& d, auto& e, auto& l) { return verificaEtiquetaCancelada(d, e, l); }},
+        {"verificaAlmoxarifadoDevolucao",
+         [](auto& d, auto& e, auto& l) { return verificaAlmoxarifadoDevolucao(d, e, l); }},
+        {"verificaLoteEntradaBloqueio",
+         [](auto& d, auto& e, auto& l) { return verificaLoteEntradaBloqueio(d, e, l); }},
+        {"VerificaPrateleira",
+         [](auto& d, auto& e, auto& l) { return VerificaPrateleira(d, e, l); }},
+        {"verificaQuebraFrioSemBalanca",
+         [](auto&, auto& e, auto& l) { return verificaQuebraFrioSemBalanca(e, l); }},
     };
     return todos;
 }
 
-Passo passo(const char* numero) {
+Passo passo(const char* nome) {
     for (const auto& [n, p] : passos())
-        if (std::string_view(n) == numero) return p;
-    ADD_FAILURE() << "no step " << numero;
+        if (std::string_view(n) == nome) return p;
+    ADD_FAILURE() << "no check " << nome;
     return {};
 }
 
@@ -123,8 +140,8 @@ const Marcas kRecusaSemAlmoxarifado{true, false, true, false, false};
 const Marcas kNaPrateleira{false, true, true, true, true};
 
 TEST(VerificacoesCaixa, CaixaNormalPassaPorTodas) {
-    for (const auto& [numero, p] : passos()) {
-        SCOPED_TRACE(numero);
+    for (const auto& [nome, p] : passos()) {
+        SCOPED_TRACE(nome);
         Leitura l = leituraNormal();
         EXPECT_EQ(descreve(p(caixaNormal(), estacaoNormal(), l)), "continua");
         EXPECT_EQ(descreve(marcas(l)), descreve(kSegue));
@@ -147,28 +164,30 @@ RegistroCaixaExpedida expedida(std::optional<std::int64_t> microssegundos,
 }
 
 const Caso kCasos[] = {
-    {"3", "caixa fora da recepcao devolvida",
+    {"verificaRecepcaoDevolvida", "caixa fora da recepcao devolvida",
      [](auto& d, auto&, auto&) { d.pedidoDeDevolucao = true; },
      "recusa [Esta etiqueta não pertence a Recepção Física da Nota Entrada que está sendo "
      "devolvida!] 12",
      kRecusaNaoLida},
-    {"3", "caixa da recepcao devolvida",
+    {"verificaRecepcaoDevolvida", "caixa da recepcao devolvida",
      [](auto& d, auto&, auto&) { d.pedidoDeDevolucao = d.caixaNaRecepcaoDevolvida = true; },
      "continua", kSegue},
-    {"4", "pedido aberto para edicao", [](auto& d, auto&, auto&) { d.fechado = 0; },
+    {"verificaPedidoFechado", "pedido aberto para edicao",
+     [](auto& d, auto&, auto&) { d.fechado = 0; },
      "recusa [Atenção o pedido não esta fechado, varifique o Cadastro do Pedido!] 14",
      kRecusaNaoLida},
-    {"5", "caixa numa gancheira", [](auto& d, auto&, auto&) { d.idGancheira = 77; },
+    {"EtiquetaEmGancheira", "caixa numa gancheira",
+     [](auto& d, auto&, auto&) { d.idGancheira = 77; },
      "recusa [Esta etiqueta pertence a uma gancheira, desmonte a mesma ou informe a etiqueta da "
      "gancheira!] 12",
      kRecusaNaoLida},
-    {"5", "gancheira sendo pesada",
+    {"EtiquetaEmGancheira", "gancheira sendo pesada",
      [](auto& d, auto& e, auto&) {
          d.idGancheira = 77;
          e.pesandoGancheira = true;
      },
      "continua", kSegue},
-    {"8", "analise em processo",
+    {"VerificaAnaliseLaboratorial", "analise em processo",
      [](auto& d, auto&, auto&) {
          d.analise = {QStringLiteral("P"), QStringLiteral("4501"), QStringLiteral("SALMONELLA"),
                       QStringLiteral("CHINA")};
@@ -176,7 +195,7 @@ const Caso kCasos[] = {
      "recusa [A caixa não pode ser expedida! A OP 4501 está em processo de Análise Laboratorial "
      "[SALMONELLA] para o destino CHINA !] 14 rotulo",
      kRecusa},
-    {"8", "analise reprovada",
+    {"VerificaAnaliseLaboratorial", "analise reprovada",
      [](auto& d, auto&, auto&) {
          d.analise = {QStringLiteral("N"), QStringLiteral("4501"), QStringLiteral("SALMONELLA"),
                       QStringLiteral("CHINA")};
@@ -184,22 +203,22 @@ const Caso kCasos[] = {
      "recusa [A caixa não pode ser expedida! A OP 4501 não foi liberada na Análise Laboratorial "
      "[SALMONELLA] para o destino CHINA !] 14 rotulo",
      kRecusa},
-    {"10", "expedida ha 15 segundos",
+    {"verificaCaixaExpedida", "expedida ha 15 segundos",
      [](auto& d, auto&, auto&) { d.registroExpedida = expedida(15'000'000); },
      "recusa [Este produto já foi expedido no Pedido: 70007, Romaneio: 5009 em: 15/12/2026 "
      "08:30:05!] 12",
      kRecusa},
-    {"10", "expedida a meia-noite, sem hora na mensagem",
+    {"verificaCaixaExpedida", "expedida a meia-noite, sem hora na mensagem",
      [](auto& d, auto&, auto&) {
          d.registroExpedida = expedida(std::nullopt, QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
      },
      "recusa [Este produto já foi expedido no Pedido: 70007, Romaneio: 5009 em: 14/12/2026!] 12",
      kRecusa},
-    {"10", "mesma etiqueta lida de novo em 5 segundos",
+    {"verificaCaixaExpedida", "mesma etiqueta lida de novo em 5 segundos",
      [](auto& d, auto&, auto&) { d.registroExpedida = expedida(5'000'000); }, "recusa", kRecusa},
-    {"10", "lida de novo aos 10 segundos exatos",
+    {"verificaCaixaExpedida", "lida de novo aos 10 segundos exatos",
      [](auto& d, auto&, auto&) { d.registroExpedida = expedida(10'000'000); }, "recusa", kRecusa},
-    {"10", "consumida por requisicao",
+    {"verificaCaixaExpedida", "consumida por requisicao",
      [](auto& d, auto&, auto&) {
          d.registroExpedida = expedida(1'000'000);
          d.registroExpedida->requisicao = QStringLiteral("REQ-88 Data: 10/12/2026");
@@ -207,23 +226,25 @@ const Caso kCasos[] = {
      "recusa [Esta Etiqueta foi consumida na Recepção de Produto Documento : REQ-88 Data: "
      "10/12/2026!] 12",
      kRecusa},
-    {"11", "ja neste pedido", [](auto& d, auto&, auto&) { d.expedidaNestePedido = true; },
+    {"verificaCaixaNoPedido", "ja neste pedido",
+     [](auto& d, auto&, auto&) { d.expedidaNestePedido = true; },
      "recusa [Este produto já foi expedido no Pedido: 21001 !] 12", kRecusa},
-    {"12.1", "almoxarifado de terceiro em pedido comum",
+    {"verificaAlmoxarifadoTerceiro", "almoxarifado de terceiro em pedido comum",
      [](auto& d, auto&, auto&) {
          d.almoxarifado = AlmoxarifadoCaixa{5, QStringLiteral("TERCEIRO X"), 1, true, QString()};
      },
      "recusa [\r\rAtenção! Etiqueta pertence ao Almoxarifado de Terceiro 5-TERCEIRO X Utilize "
      "Categoria de Pedido configurada como \"Retorno Beneficiamento para Terceiros\"] 16 rotulo",
      kRecusaSemAlmoxarifado},
-    {"12.1", "almoxarifado de terceiro em pedido de retorno",
+    {"verificaAlmoxarifadoTerceiro", "almoxarifado de terceiro em pedido de retorno",
      [](auto& d, auto&, auto&) {
          d.almoxarifado = AlmoxarifadoCaixa{5, QStringLiteral("TERCEIRO X"), 1, true, QString()};
          d.retornoBenefTerceiro = 1;
          d.codigoAlmoxarifadoTerceiro = 5;
      },
      "continua", kSegue},
-    {"12.2", "pedido de retorno, caixa em outro almoxarifado, com entidade",
+    {"verificaAlmoxarifadoDoTerceiro",
+     "pedido de retorno, caixa em outro almoxarifado, com entidade",
      [](auto& d, auto&, auto&) {
          d.almoxarifado = AlmoxarifadoCaixa{5, QStringLiteral("TERCEIRO X"), 1, true,
                                             QStringLiteral("6100 - X LTDA")};
@@ -234,13 +255,14 @@ const Caso kCasos[] = {
      "\ralmoxarifado "
      "9 do terceiro 6100 - X LTDA] 16 rotulo",
      kRecusa},
-    {"12.2", "pedido de retorno sem almoxarifado, caixa sem entidade: o cliente",
+    {"verificaAlmoxarifadoDoTerceiro",
+     "pedido de retorno sem almoxarifado, caixa sem entidade: o cliente",
      [](auto& d, auto&, auto&) { d.retornoBenefTerceiro = 1; },
      "recusa [\r\rNão é possível expedir esta etiqueta, pois a mesma não pertence ao "
      "\ralmoxarifado "
      " do terceiro 7001 - CLIENTE A LTDA] 16 rotulo",
      kRecusa},
-    {"12.3", "almoxarifado de outra empresa: mensagem e fim silencioso",
+    {"verificaAlmoxarifadoOutraEmpresa", "almoxarifado de outra empresa: mensagem e fim silencioso",
      [](auto& d, auto&, auto& l) {
          d.almoxarifado =
              AlmoxarifadoCaixa{3, QStringLiteral("CAMARA DA FILIAL"), 2, false, QString()};
@@ -249,7 +271,7 @@ const Caso kCasos[] = {
      "recusa [A caixa não pode ser expedida! Pertence ao Almoxarifado 3-CAMARA DA FILIAL da "
      "empresa 2 !] 10",
      kSegue},
-    {"13", "pedido com caixas do arquivo de remessa",
+    {"verificaCaixasImportadas", "pedido com caixas do arquivo de remessa",
      [](auto& d, auto& e, auto&) {
          e.utilizaRemessaArmazenagem = 1;
          d.contemCaixasLidasPedido = 3;
@@ -257,25 +279,25 @@ const Caso kCasos[] = {
      "recusa [Não foi possivel expedir a caixa: 0000100001. Pois existem caixas expedidas pelo "
      "arquivo de remessa armazenagem. Utilize a opção importação de caixas !] 18 rotulo",
      kRecusa},
-    {"13", "lida pela importacao do arquivo",
+    {"verificaCaixasImportadas", "lida pela importacao do arquivo",
      [](auto& d, auto& e, auto&) {
          e.utilizaRemessaArmazenagem = 1;
          e.ArquivoImportacao = true;
          d.contemCaixasLidasPedido = 3;
      },
      "continua", kSegue},
-    {"14", "produto sem etiqueta com lote de etiqueta",
+    {"ProdutoUtilizaEtiqueta", "produto sem etiqueta com lote de etiqueta",
      [](auto& d, auto&, auto&) { d.produtoSemEtiqueta = true; },
      "recusa [Atenção! Operação não permitida, o produto 10101-PICANHA não está configurado para "
      "utilizar etiquetas!] 18 rotulo",
      kRecusa},
-    {"14", "produto sem etiqueta com etiqueta da expedicao",
+    {"ProdutoUtilizaEtiqueta", "produto sem etiqueta com etiqueta da expedicao",
      [](auto& d, auto&, auto&) {
          d.produtoSemEtiqueta = true;
          d.origemEtiqueta = QStringLiteral("E");
      },
      "continua", kSegue},
-    {"15", "rastreabilidade fora do estoque no modo leitor",
+    {"verificaRastreabilidadeSemBalanca", "rastreabilidade fora do estoque no modo leitor",
      [](auto& d, auto&, auto& l) {
          d.emEstoque = false;
          l.texto = QStringLiteral("r0000000000011A1");
@@ -283,14 +305,14 @@ const Caso kCasos[] = {
      "recusa [Para leitura de etiqueta de Rastreabilidade é necessário informar a opção "
      "Balança!] 14",
      kRecusa},
-    {"15", "rastreabilidade no modo balanca",
+    {"verificaRastreabilidadeSemBalanca", "rastreabilidade no modo balanca",
      [](auto& d, auto& e, auto& l) {
          d.emEstoque = false;
          e.modoLeitor = false;
          l.texto = QStringLiteral("R0000000000011A1");
      },
      "continua", kSegue},
-    {"17", "devolucao em aberto sem permissao de pendencia",
+    {"verificaLoteEntradaDevolucao", "devolucao em aberto sem permissao de pendencia",
      [](auto& d, auto&, auto&) {
          d.loteDeDevolucao = true;
          d.liberado = 0;
@@ -300,7 +322,7 @@ const Caso kCasos[] = {
      "encontra-se em aberto! É necessário concluir a Devolução para efetuar a saida desta "
      "etiqueta!] 20 rotulo",
      kRecusaNaoGravou},
-    {"17", "uma devolucao pendente permitida",
+    {"verificaLoteEntradaDevolucao", "uma devolucao pendente permitida",
      [](auto& d, auto& e, auto&) {
          d.loteDeDevolucao = true;
          d.liberado = 0;
@@ -308,7 +330,7 @@ const Caso kCasos[] = {
          e.expedirComUmaDevPendente = 1;
      },
      "continua", kSegue},
-    {"17", "duas devolucoes pendentes",
+    {"verificaLoteEntradaDevolucao", "duas devolucoes pendentes",
      [](auto& d, auto& e, auto&) {
          d.loteDeDevolucao = true;
          d.liberado = 0;
@@ -319,13 +341,13 @@ const Caso kCasos[] = {
      "encontra-se em aberto! É necessário concluir a Devolução para efetuar a saida desta "
      "etiqueta!] 20 rotulo",
      kRecusaNaoGravou},
-    {"17", "devolucao ja liberada",
+    {"verificaLoteEntradaDevolucao", "devolucao ja liberada",
      [](auto& d, auto&, auto&) {
          d.loteDeDevolucao = true;
          d.proecessosAbertos = 1;
      },
      "continua", kSegue},
-    {"18", "SIF restrito ao cliente",
+    {"VerificaSIF", "SIF restrito ao cliente",
      [](auto& d, auto&, auto&) {
          d.clienteRestricaoSif = QStringLiteral("7001 - CLIENTE A LTDA");
          d.codigoSifRestrito = QStringLiteral("1234");
@@ -333,25 +355,27 @@ const Caso kCasos[] = {
      "recusa [Não é permitido enviar produtos do SIF 1234 para o cliente 7001 - CLIENTE A LTDA!] "
      "20 rotulo",
      kRecusaNaoGravou},
-    {"19", "sobra de producao", [](auto& d, auto&, auto&) { d.sobraProducao = 1; },
+    {"verificaSobraProducao", "sobra de producao",
+     [](auto& d, auto&, auto&) { d.sobraProducao = 1; },
      "recusa [Não é possível expedir este produto, ele foi produzido como \"Sobra de Produção\", "
      "só "
      "pode ser lido na Entrada da Desossa!] 20 rotulo",
      kRecusa},
-    {"19", "sobra que pode ser expedida",
+    {"verificaSobraProducao", "sobra que pode ser expedida",
      [](auto& d, auto&, auto&) { d.sobraProducao = d.permitiExpedirSobra = 1; }, "continua",
      kSegue},
-    {"21.1", "etiqueta cancelada", [](auto& d, auto&, auto&) { d.cancelado = 1; },
+    {"verificaEtiquetaCancelada", "etiqueta cancelada",
+     [](auto& d, auto&, auto&) { d.cancelado = 1; },
      "recusa [Esta etiqueta está cancelada no sistema. Será necessário fazer o reprocessamento "
      "desta caixa!] 20 rotulo",
      kRecusa},
-    {"21.1", "cancelada com produto sem etiqueta na tela",
+    {"verificaEtiquetaCancelada", "cancelada com produto sem etiqueta na tela",
      [](auto& d, auto& e, auto&) {
          d.cancelado = 1;
          e.produtoMostradoSemEtiqueta = true;
      },
      "continua", kSegue},
-    {"21.2", "almoxarifado de devolucao",
+    {"verificaAlmoxarifadoDevolucao", "almoxarifado de devolucao",
      [](auto& d, auto& e, auto&) {
          e.devolucao = 1;
          d.codigoAlmoxarifadoLote = 2;
@@ -361,20 +385,21 @@ const Caso kCasos[] = {
      "\"DEVOLUÇÕES\".\r É Necessário Finalizar o Controle de Qualidade para Transferir esta "
      "Etiqueta para o Almoxarifado de Produção!] 18 rotulo",
      kRecusaNaoGravou},
-    {"21.2", "almoxarifado de devolucao sem o controle de devolucao",
+    {"verificaAlmoxarifadoDevolucao", "almoxarifado de devolucao sem o controle de devolucao",
      [](auto& d, auto&, auto&) { d.codigoAlmoxarifadoLote = 2; }, "continua", kSegue},
-    {"21.2", "nenhum almoxarifado de devolucao e lote sem almoxarifado",
+    {"verificaAlmoxarifadoDevolucao", "nenhum almoxarifado de devolucao e lote sem almoxarifado",
      [](auto& d, auto& e, auto&) {
          e.devolucao = 1;
          e.almoxarifadoDevolucao = 0;
          d.codigoAlmoxarifadoLote.reset();
      },
      "continua", kSegue},
-    {"21.3", "bloqueio sem historico", [](auto& d, auto&, auto&) { d.bloqueado = true; },
+    {"verificaLoteEntradaBloqueio", "bloqueio sem historico",
+     [](auto& d, auto&, auto&) { d.bloqueado = true; },
      "recusa [Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio "
      "Produção! Verifique!] 20 rotulo",
      kRecusa},
-    {"21.3", "bloqueio com historico",
+    {"verificaLoteEntradaBloqueio", "bloqueio com historico",
      [](auto& d, auto&, auto&) {
          d.bloqueado = true;
          d.mensagemBloqueio = QStringLiteral(
@@ -385,7 +410,7 @@ const Caso kCasos[] = {
      "recusa [Operação não permitida! Esse produto foi bloqueado pelo Setor: 3-QUALIDADE! Pelo "
      "motivo: 9-TEMPERATURA! Verifique!] 20 rotulo",
      kRecusa},
-    {"21.5", "prateleira com caixa de validade menor",
+    {"VerificaPrateleira", "prateleira com caixa de validade menor",
      [](auto& d, auto&, auto&) {
          d.naPrateleira = true;
          d.prateleiraMaisAntiga = PrateleiraMaisAntiga{
@@ -394,7 +419,7 @@ const Caso kCasos[] = {
      "recusa [Esta Etiqueta não pode ser expedida porque existe caixa com data de validade "
      "menor.\r\n\r\nVerifique a caixa 0000100007 em A/1/2/3 !] 20 rotulo",
      kRecusa},
-    {"21.5", "prateleira com outra caixa da mesma validade",
+    {"VerificaPrateleira", "prateleira com outra caixa da mesma validade",
      [](auto& d, auto&, auto&) {
          d.naPrateleira = true;
          d.prateleiraMaisAntiga = PrateleiraMaisAntiga{
@@ -402,9 +427,9 @@ const Caso kCasos[] = {
      },
      "aviso [A caixa 0000100007 em A/1/2/3 foi produzida anteriormente. Verifique!] 14",
      kNaPrateleira},
-    {"21.5", "sozinha na prateleira", [](auto& d, auto&, auto&) { d.naPrateleira = true; },
-     "continua", kNaPrateleira},
-    {"24", "quebra frio no modo leitor",
+    {"VerificaPrateleira", "sozinha na prateleira",
+     [](auto& d, auto&, auto&) { d.naPrateleira = true; }, "continua", kNaPrateleira},
+    {"verificaQuebraFrioSemBalanca", "quebra frio no modo leitor",
      [](auto&, auto& e, auto& l) {
          e.utilizaQuebraFrio = 1;
          l.origemOp = QStringLiteral("T");
@@ -412,7 +437,7 @@ const Caso kCasos[] = {
      },
      "recusa [É Necessário informar o Modo de Embarque Balança, para Utilizar a Quebra Frio!] 14",
      kRecusa},
-    {"24", "quebra frio de caixa que nao vem do tendal",
+    {"verificaQuebraFrioSemBalanca", "quebra frio de caixa que nao vem do tendal",
      [](auto&, auto& e, auto& l) {
          e.utilizaQuebraFrio = 1;
          l.texto = QStringLiteral("R0000000000011A1");
