@@ -12,20 +12,76 @@ QStringList dadosCaixa() {
     QStringList linhas;
     linhas << QStringLiteral("WITH /*PRG #7843*/ LOTE AS (");
     linhas << loteEntrada();
-    linhas << QStringLiteral(" LIMIT 1)");
+    linhas << QStringLiteral(" LIMIT 1),");
     linhas << QString::fromUtf8(R"SQL(
-SELECT LOTE.*,
-       CASE WHEN PE.SEQUENCIAL_PEDIDO IS NULL THEN 0 ELSE 1 END AS PEDIDO_ENCONTRADO,
-       TRIM_SCALE(PE.SEQUENCIAL_PEDIDO)::TEXT AS PEDIDO_ATUAL,
-       COALESCE(PE.FECHADO, 1) AS PEDIDO_FECHADO,
-       DEV.SQ_NOTA_SAIDA_DEVOLUCAO,
-       CASE WHEN REC.ACHOU IS NULL THEN 0 ELSE 1 END AS CAIXA_RECEPCAO_DEVOLVIDA,
-       COALESCE(CP.RETORNO_BENEF_TERCEIRO, 0) AS RETORNO_BENEF_TERCEIRO,
+  -- The lot with its validity: data_validade, else the printed date plus the
+  -- validity days of the product.
+CAIXA AS (SELECT LOTE.*,
+                 COALESCE(LOTE.DATA_VALIDADE,
+                          LOTE.DATA_IMPRESSA + LOTE.DIAS_VALIDADE * INTERVAL '1 day')::DATE AS VALIDADE_CAIXA
+            FROM LOTE),
+  -- The current order, planned apart from the box (MATERIALIZED: one row).
+PEDIDO AS MATERIALIZED (
+SELECT K.NUMERO_CAIXA, K.CODIGO_EMPRESA, K.SEQUENCIAL_PEDIDO,
+       PE.SEQUENCIAL_PEDIDO AS PEDIDO_ENCONTRADO, PE.CODIGO_CLIENTE, PE.FECHADO,
+       CP.RETORNO_BENEF_TERCEIRO, CP.REMESSA_ARMAZENAGEM,
        CASE WHEN CP.ALMOXARIFADO_EXP_CARNE_OSSO = 1 THEN CP.CODIGO_ALMOXARIFADO
-            ELSE ALT.CODIGO_ALMOXARIFADO END AS CODIGO_ALMOXARIFADO_TERCEIRO,
+            ELSE (SELECT A.CODIGO_ALMOXARIFADO
+                    FROM QUIRA_MAT.ALMOXARIFADO A
+                   WHERE A.ID_ENTIDADE_RELACIONADA = CL.ID_ENTIDADE
+                     AND COALESCE(A.ATIVO, 1) = 1
+                   ORDER BY A.CODIGO_ALMOXARIFADO
+                   LIMIT 1) END AS CODIGO_ALMOXARIFADO_TERCEIRO,
        TRIM_SCALE(CL.CODIGO_CLIENTE)::TEXT || ' - ' || COALESCE(CL.RAZAO_SOCIAL, CL.NOME_FANTASIA, '')
            AS CLIENTE_PEDIDO,
-       COALESCE(CP.REMESSA_ARMAZENAGEM, 0) AS CATEGORIA_REMESSA_ARMAZENAGEM,
+       -- The outgoing note of the order that a return note names.
+       (SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA)
+          FROM QUIRA_FIS.NOTA_SAIDA NS
+         WHERE NS.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO
+           AND EXISTS (SELECT 1 FROM QUIRA_FIS.NOTA_DEVOLUCAO ND
+                        WHERE ND.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA))
+           AS SQ_NOTA_SAIDA_DEVOLUCAO,
+       -- The destinations of the order: its containers travel on invoices of sale
+       -- orders bound for them.
+       ARRAY(SELECT OV.ID_DESTINO_ABATE
+               FROM QUIRA_VEN.CONTAINER C
+               JOIN QUIRA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE
+               JOIN QUIRA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+              WHERE C.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO
+                AND OV.ID_DESTINO_ABATE IS NOT NULL) AS DESTINOS
+  FROM (SELECT :NUMERO_CAIXA::TEXT AS NUMERO_CAIXA, :CODIGO_EMPRESA::NUMERIC AS CODIGO_EMPRESA,
+               :SEQUENCIAL_PEDIDO::NUMERIC AS SEQUENCIAL_PEDIDO) K
+  LEFT JOIN QUIRA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO
+  LEFT JOIN QUIRA_VEN.CATEGORIA_PEDIDO CP
+         ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO
+  LEFT JOIN QUIRA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = PE.CODIGO_CLIENTE
+)
+-- Facts of one value each are subqueries of the row; facts of several values are
+-- lateral joins. Few joins keep the statement quick to plan.
+SELECT LOTE.*,
+       CASE WHEN K.PEDIDO_ENCONTRADO IS NULL THEN 0 ELSE 1 END AS PEDIDO_ENCONTRADO,
+       TRIM_SCALE(K.PEDIDO_ENCONTRADO)::TEXT AS PEDIDO_ATUAL,
+       COALESCE(K.FECHADO, 1) AS PEDIDO_FECHADO,
+       K.SQ_NOTA_SAIDA_DEVOLUCAO,
+       -- Q_VerificaCaixaRecepcaoProduto
+       CASE WHEN EXISTS (SELECT 1
+                           FROM QUIRA_FIS.NOTA_DEVOLUCAO ND
+                           JOIN QUIRA_FIS.ENTRADA_NOTA_DEVOLUCAO END_
+                             ON END_.ID_NOTA_DEVOLUCAO = ND.ID_NOTA_DEVOLUCAO
+                           JOIN QUIRA_MAT.NOTA_ENTRADA NE
+                             ON NE.SEQUENCIAL_NOTA_ENTRADA = END_.SEQUENCIAL_NOTA_ENTRADA
+                           JOIN QUIRA_VEN.RECEPCAO_PRODUTO RP
+                             ON RP.NUMERO_NOTA = NE.NUMERO_NOTA AND RP.SERIE = NE.SERIE
+                            AND RP.ID_ENTIDADE = NE.ID_ENTIDADE
+                           JOIN QUIRA_VEN.ITEM_RECEPCAO_PRODUTO IRP
+                             ON IRP.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
+                          WHERE ND.SEQUENCIAL_NOTA_SAIDA = K.SQ_NOTA_SAIDA_DEVOLUCAO
+                            AND IRP.NUMERO_CAIXA = K.NUMERO_CAIXA)
+            THEN 1 ELSE 0 END AS CAIXA_RECEPCAO_DEVOLVIDA,
+       COALESCE(K.RETORNO_BENEF_TERCEIRO, 0) AS RETORNO_BENEF_TERCEIRO,
+       K.CODIGO_ALMOXARIFADO_TERCEIRO,
+       K.CLIENTE_PEDIDO,
+       COALESCE(K.REMESSA_ARMAZENAGEM, 0) AS CATEGORIA_REMESSA_ARMAZENAGEM,
        (SELECT COUNT(*)
           FROM QUIRA_VEN.ITEM_PEDIDO_LOTE IPL
           JOIN QUIRA_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO
@@ -38,7 +94,15 @@ SELECT LOTE.*,
                           WHERE IT.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO
                             AND IPL.NUMERO_CAIXA = K.NUMERO_CAIXA)
             THEN 1 ELSE 0 END AS EXPEDIDA_NESTE_PEDIDO,
-       COALESCE(GAN.ID_GANCHEIRA, 0) AS ID_GANCHEIRA,
+       -- Q_VerificaEtiquetaGancheira
+       COALESCE((SELECT LG.ID_GANCHEIRA
+                   FROM QUIRA_PCP.LOTE_ENTRADA LG
+                   JOIN QUIRA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LG.CODIGO_ALMOXARIFADO
+                  WHERE LG.NUMERO_CAIXA = K.NUMERO_CAIXA
+                    AND COALESCE(LG.CANCELADO, 0) = 0
+                    AND A.CODIGO_EMPRESA = K.CODIGO_EMPRESA
+                  ORDER BY LG.ID_LOTE_ENTRADA DESC
+                  LIMIT 1), 0) AS ID_GANCHEIRA,
        ANL.RESULTADO AS RESULTADO_ANALISE, ANL.ORDEM_PRODUCAO AS OP_ANALISE,
        ANL.TIPO_ANALISE, ANL.DESTINO AS DESTINO_ANALISE,
        NC.SEQUENCIAL_PEDIDO AS PEDIDO_EXPEDIDA, NC.SEQUENCIAL_ROMANEIO AS ROMANEIO_EXPEDIDA,
@@ -46,6 +110,7 @@ SELECT LOTE.*,
        NC.MICROSSEGUNDOS AS MICROSSEGUNDOS_EXPEDIDA,
        ALC.CODIGO_ALMOXARIFADO AS ALMOXARIFADO_CAIXA, ALC.DESCRICAO AS DESCRICAO_ALMOXARIFADO_CAIXA,
        ALC.CODIGO_EMPRESA AS CODIGO_EMPRESA_CAIXA, ALC.CAIXA_TERCEIRO, ALC.ENTIDADE AS ENTIDADE_ALMOXARIFADO,
+       -- Q_LoteEntradaDevolucao
        (SELECT COUNT(*)
           FROM QUIRA_PCP.LOTE_ENTRADA LD
           JOIN QUIRA_VEN.ITEM_LOTE_DEVOLUCAO ILD ON ILD.ID_ITEM_LOTE_DEVOLUCAO = LD.ID_ITEM_LOTE_DEVOLUCAO
@@ -54,72 +119,27 @@ SELECT LOTE.*,
            AND LD.LIBERADO = 0
            AND LDV.DATA_FIM_PROCESSO IS NULL) AS PROECESSOS_ABERTOS,
        SIF.CLIENTE AS CLIENTE_SIF, TRIM_SCALE(SIF.CODIGO_SIF)::TEXT AS CODIGO_SIF_RESTRITO,
-       LAL.DESCRICAO AS DESCRICAO_ALMOXARIFADO_LOTE,
-       VAL.VALIDADE AS VALIDADE_CAIXA,
+       (SELECT LAL.DESCRICAO FROM QUIRA_MAT.ALMOXARIFADO LAL
+         WHERE LAL.CODIGO_ALMOXARIFADO = LOTE.CODIGO_ALMOXARIFADO) AS DESCRICAO_ALMOXARIFADO_LOTE,
        CASE WHEN BLQ.ID_LOTE_ENTRADA IS NULL THEN 0 ELSE 1 END AS LOTE_BLOQUEADO,
-       HB.MENSAGEM_ERRO, HB.MENSAGEM_ERRO_PALLET,
-       CASE WHEN PRT.ACHOU IS NULL THEN 0 ELSE 1 END AS NA_PRATELEIRA,
+       BLQ.MENSAGEM_ERRO, BLQ.MENSAGEM_ERRO_PALLET,
+       CASE WHEN MPR.NA_PRATELEIRA THEN 1 ELSE 0 END AS NA_PRATELEIRA,
        MPR.MENOR_DATA_VALIDADE, MPR.CAIXA AS CAIXA_PRATELEIRA, MPR.PRATELEIRA
-  FROM (SELECT :NUMERO_CAIXA::TEXT AS NUMERO_CAIXA, :CODIGO_EMPRESA::NUMERIC AS CODIGO_EMPRESA,
-               :SEQUENCIAL_PEDIDO::NUMERIC AS SEQUENCIAL_PEDIDO) K
-  LEFT JOIN LOTE ON TRUE
-  LEFT JOIN QUIRA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO
-  LEFT JOIN QUIRA_VEN.CATEGORIA_PEDIDO CP
-         ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO
-  LEFT JOIN QUIRA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = PE.CODIGO_CLIENTE
-  -- The warehouse of the customer (goods of a third party kept here).
-  LEFT JOIN LATERAL (SELECT A.CODIGO_ALMOXARIFADO
-                       FROM QUIRA_MAT.ALMOXARIFADO A
-                      WHERE A.ID_ENTIDADE_RELACIONADA = CL.ID_ENTIDADE
-                        AND COALESCE(A.ATIVO, 1) = 1
-                      ORDER BY A.CODIGO_ALMOXARIFADO
-                      LIMIT 1) ALT ON TRUE
-  -- The outgoing note of the order that a return note names.
-  LEFT JOIN LATERAL (SELECT MAX(NS.SEQUENCIAL_NOTA_SAIDA) AS SQ_NOTA_SAIDA_DEVOLUCAO
-                       FROM QUIRA_FIS.NOTA_SAIDA NS
-                      WHERE NS.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO
-                        AND EXISTS (SELECT 1 FROM QUIRA_FIS.NOTA_DEVOLUCAO ND
-                                     WHERE ND.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) DEV
-         ON TRUE
-  -- Q_VerificaCaixaRecepcaoProduto
-  LEFT JOIN LATERAL (SELECT 1 AS ACHOU
-                       FROM QUIRA_FIS.NOTA_DEVOLUCAO ND
-                       JOIN QUIRA_FIS.ENTRADA_NOTA_DEVOLUCAO END_
-                         ON END_.ID_NOTA_DEVOLUCAO = ND.ID_NOTA_DEVOLUCAO
-                       JOIN QUIRA_MAT.NOTA_ENTRADA NE
-                         ON NE.SEQUENCIAL_NOTA_ENTRADA = END_.SEQUENCIAL_NOTA_ENTRADA
-                       JOIN QUIRA_VEN.RECEPCAO_PRODUTO RP
-                         ON RP.NUMERO_NOTA = NE.NUMERO_NOTA AND RP.SERIE = NE.SERIE
-                        AND RP.ID_ENTIDADE = NE.ID_ENTIDADE
-                       JOIN QUIRA_VEN.ITEM_RECEPCAO_PRODUTO IRP
-                         ON IRP.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-                      WHERE ND.SEQUENCIAL_NOTA_SAIDA = DEV.SQ_NOTA_SAIDA_DEVOLUCAO
-                        AND IRP.NUMERO_CAIXA = K.NUMERO_CAIXA
-                      LIMIT 1) REC ON TRUE
-  -- Q_VerificaEtiquetaGancheira
-  LEFT JOIN LATERAL (SELECT LG.ID_GANCHEIRA
-                       FROM QUIRA_PCP.LOTE_ENTRADA LG
-                       JOIN QUIRA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LG.CODIGO_ALMOXARIFADO
-                      WHERE LG.NUMERO_CAIXA = K.NUMERO_CAIXA
-                        AND COALESCE(LG.CANCELADO, 0) = 0
-                        AND A.CODIGO_EMPRESA = K.CODIGO_EMPRESA
-                      ORDER BY LG.ID_LOTE_ENTRADA DESC
-                      LIMIT 1) GAN ON TRUE
-  -- VerificaAnaliseLaboratorial: a failed analysis before one in process.
+  FROM PEDIDO K
+  LEFT JOIN CAIXA LOTE ON TRUE
+  -- VerificaAnaliseLaboratorial: an analysis of the production order of the box for a
+  -- destination of the order; a failed one before one in process.
   LEFT JOIN LATERAL (SELECT AL.RESULTADO, TRIM_SCALE(ALO.ID_TABELA_PCP)::TEXT AS ORDEM_PRODUCAO,
                             AT.DESCRICAO AS TIPO_ANALISE, DA.DESCRICAO AS DESTINO
-                       FROM QUIRA_VEN.CONTAINER C
-                       JOIN QUIRA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE
-                       JOIN QUIRA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
-                       JOIN QUIRA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE
-                       JOIN QUIRA_PCP.ANALISE_TIPO_DESTINO ATD ON ATD.ID_DESTINO_ABATE = DA.ID_DESTINO_ABATE
-                       JOIN QUIRA_PCP.ANALISE_TIPO AT ON AT.ID_ANALISE_TIPO = ATD.ID_ANALISE_TIPO
-                       JOIN QUIRA_PCP.ANALISE_LABORATORIAL AL ON AL.ID_ANALISE_TIPO = AT.ID_ANALISE_TIPO
-                       JOIN QUIRA_PCP.ANALISE_LABORATORIAL_OP ALO
-                         ON ALO.ID_ANALISE_LABORATORIAL = AL.ID_ANALISE_LABORATORIAL
-                      WHERE C.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO
-                        AND ALO.ID_TABELA_PCP = LOTE.ID_TABELA_PCP
+                       FROM QUIRA_PCP.ANALISE_LABORATORIAL_OP ALO
+                       JOIN QUIRA_PCP.ANALISE_LABORATORIAL AL
+                         ON AL.ID_ANALISE_LABORATORIAL = ALO.ID_ANALISE_LABORATORIAL
+                       JOIN QUIRA_PCP.ANALISE_TIPO AT ON AT.ID_ANALISE_TIPO = AL.ID_ANALISE_TIPO
+                       JOIN QUIRA_PCP.ANALISE_TIPO_DESTINO ATD ON ATD.ID_ANALISE_TIPO = AT.ID_ANALISE_TIPO
+                       JOIN QUIRA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = ATD.ID_DESTINO_ABATE
+                      WHERE ALO.ID_TABELA_PCP = LOTE.ID_TABELA_PCP
                         AND AL.RESULTADO IN ('N', 'P')
+                        AND DA.ID_DESTINO_ABATE = ANY (K.DESTINOS)
                       ORDER BY CASE AL.RESULTADO WHEN 'N' THEN 0 ELSE 1 END,
                                AL.ID_ANALISE_LABORATORIAL
                       LIMIT 1) ANL ON TRUE
@@ -150,7 +170,7 @@ SELECT LOTE.*,
                                            AND LU.EXPEDIDO = 0
                                            AND COALESCE(LU.CANCELADO, 0) = 0
                                            AND (LU.REMESSA_ARMAZENAGEM = 0
-                                                OR COALESCE(CP.REMESSA_ARMAZENAGEM, 0) = 0))
+                                                OR COALESCE(K.REMESSA_ARMAZENAGEM, 0) = 0))
                       ORDER BY COALESCE(IPL.DATA_MOVIMENTACAO, IPL.DATA) DESC NULLS LAST,
                                IPL.ID_ITEM_PEDIDO_LOTE DESC
                       LIMIT 1) NC ON TRUE
@@ -175,20 +195,22 @@ SELECT LOTE.*,
                        JOIN QUIRA_VEN.RESTRICAO_SIF_CLIENTE RS ON RS.ID_LINHA_CLIENTE = LC.ID_LINHA_CLIENTE
                        JOIN QUIRA_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = LC.CODIGO_CLIENTE
                       WHERE PR.SEQUENCIAL_PRODUTO = LOTE.SEQUENCIAL_PRODUTO
-                        AND LC.CODIGO_CLIENTE = PE.CODIGO_CLIENTE
+                        AND LC.CODIGO_CLIENTE = K.CODIGO_CLIENTE
                         AND RS.CODIGO_SIF = LOTE.CODIGO_SIF
                         AND NOT EXISTS (SELECT 1 FROM QUIRA_VEN.LIBERACAO_SIF LS
-                                         WHERE LS.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO
+                                         WHERE LS.SEQUENCIAL_PEDIDO = K.PEDIDO_ENCONTRADO
                                            AND LS.SEQUENCIAL_PRODUTO = LOTE.SEQUENCIAL_PRODUTO)
                       LIMIT 1) SIF ON TRUE
-  LEFT JOIN QUIRA_MAT.ALMOXARIFADO LAL ON LAL.CODIGO_ALMOXARIFADO = LOTE.CODIGO_ALMOXARIFADO
-  LEFT JOIN LATERAL (SELECT COALESCE(LOTE.DATA_VALIDADE,
-                                     LOTE.DATA_IMPRESSA + LOTE.DIAS_VALIDADE * INTERVAL '1 day')::DATE
-                                AS VALIDADE) VAL ON TRUE
   -- Q_LoteEntradaBloqueio and the newest blocking row of its history.
-  LEFT JOIN LATERAL (SELECT LB.ID_LOTE_ENTRADA
+  LEFT JOIN LATERAL (SELECT LB.ID_LOTE_ENTRADA, H.MENSAGEM_ERRO, H.MENSAGEM_ERRO_PALLET
                        FROM QUIRA_PCP.LOTE_ENTRADA LB
                        JOIN QUIRA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LB.CODIGO_ALMOXARIFADO
+                       LEFT JOIN LATERAL (SELECT HV.MENSAGEM_ERRO, HV.MENSAGEM_ERRO_PALLET
+                                            FROM QUIRA_PCP.V_HIST_BLOQUEIO_LOTE_ENTRADA HV
+                                           WHERE HV.ID_LOTE_ENTRADA = LB.ID_LOTE_ENTRADA
+                                           ORDER BY HV.DATA DESC NULLS LAST,
+                                                    HV.ID_HIST_BLOQUEIO_LOTE_ENTRADA DESC
+                                           LIMIT 1) H ON TRUE
                       WHERE LB.NUMERO_CAIXA = K.NUMERO_CAIXA
                         AND LB.BLOQUEADO = 1
                         AND LB.EXPEDIDO = 0
@@ -196,36 +218,33 @@ SELECT LOTE.*,
                         AND A.CODIGO_EMPRESA = K.CODIGO_EMPRESA
                       ORDER BY LB.ID_LOTE_ENTRADA DESC
                       LIMIT 1) BLQ ON TRUE
-  LEFT JOIN LATERAL (SELECT H.MENSAGEM_ERRO, H.MENSAGEM_ERRO_PALLET
-                       FROM QUIRA_PCP.V_HIST_BLOQUEIO_LOTE_ENTRADA H
-                      WHERE H.ID_LOTE_ENTRADA = BLQ.ID_LOTE_ENTRADA
-                      ORDER BY H.DATA DESC NULLS LAST, H.ID_HIST_BLOQUEIO_LOTE_ENTRADA DESC
-                      LIMIT 1) HB ON TRUE
-  -- Q_UtilizaPrateleira / Q_VerificaPrateleira
-  LEFT JOIN LATERAL (SELECT 1 AS ACHOU
-                       FROM QUIRA_PCP.ITEM_PRATELEIRA IP
-                      WHERE IP.ID_LOTE_ENTRADA = LOTE.ID_LOTE_ENTRADA
-                      LIMIT 1) PRT ON TRUE
-  LEFT JOIN LATERAL (SELECT S.VALIDADE AS MENOR_DATA_VALIDADE, S.NUMERO_CAIXA AS CAIXA,
-                            S.PRATELEIRA
-                       FROM (SELECT COALESCE(LS.DATA_VALIDADE,
-                                             COALESCE(LS.DATA_IMPRESSA, LS.DATA_PRODUCAO)
-                                             + LOTE.DIAS_VALIDADE * INTERVAL '1 day')::DATE AS VALIDADE,
-                                    LS.NUMERO_CAIXA,
-                                    COALESCE(PP.CORREDOR, '') || '/'
-                                    || COALESCE(TRIM_SCALE(PP.NUMERO_PRATELEIRA)::TEXT, '') || '/'
-                                    || COALESCE(TRIM_SCALE(IP.NIVEL)::TEXT, '') || '/'
-                                    || COALESCE(TRIM_SCALE(IP.POSICAO)::TEXT, '') AS PRATELEIRA
-                               FROM QUIRA_PCP.ITEM_PRATELEIRA IP
-                               JOIN QUIRA_PCP.PRATELEIRA PP ON PP.ID_PRATELEIRA = IP.ID_PRATELEIRA
-                               JOIN QUIRA_PCP.LOTE_ENTRADA LS ON LS.ID_LOTE_ENTRADA = IP.ID_LOTE_ENTRADA
-                              WHERE PRT.ACHOU IS NOT NULL
-                                AND LS.SEQUENCIAL_PRODUTO = LOTE.SEQUENCIAL_PRODUTO
-                                AND LS.EXPEDIDO = 0
-                                AND LS.NUMERO_CAIXA <> LOTE.NUMERO_CAIXA) S
-                      WHERE S.VALIDADE <= VAL.VALIDADE
-                      ORDER BY S.VALIDADE, S.NUMERO_CAIXA
-                      LIMIT 1) MPR ON TRUE
+  -- Q_UtilizaPrateleira / Q_VerificaPrateleira: on a shelf, and the oldest other
+  -- shelved box of the product whose validity is not after this box's.
+  LEFT JOIN LATERAL (SELECT TRUE AS NA_PRATELEIRA, S.VALIDADE AS MENOR_DATA_VALIDADE,
+                            S.NUMERO_CAIXA AS CAIXA, S.PRATELEIRA
+                       FROM (SELECT 1) UM
+                       LEFT JOIN LATERAL (
+                             SELECT X.*
+                               FROM (SELECT COALESCE(LS.DATA_VALIDADE,
+                                                     COALESCE(LS.DATA_IMPRESSA, LS.DATA_PRODUCAO)
+                                                     + LOTE.DIAS_VALIDADE * INTERVAL '1 day')::DATE
+                                                AS VALIDADE,
+                                            LS.NUMERO_CAIXA,
+                                            COALESCE(PP.CORREDOR, '') || '/'
+                                            || COALESCE(TRIM_SCALE(PP.NUMERO_PRATELEIRA)::TEXT, '') || '/'
+                                            || COALESCE(TRIM_SCALE(IP.NIVEL)::TEXT, '') || '/'
+                                            || COALESCE(TRIM_SCALE(IP.POSICAO)::TEXT, '') AS PRATELEIRA
+                                       FROM QUIRA_PCP.ITEM_PRATELEIRA IP
+                                       JOIN QUIRA_PCP.PRATELEIRA PP ON PP.ID_PRATELEIRA = IP.ID_PRATELEIRA
+                                       JOIN QUIRA_PCP.LOTE_ENTRADA LS ON LS.ID_LOTE_ENTRADA = IP.ID_LOTE_ENTRADA
+                                      WHERE LS.SEQUENCIAL_PRODUTO = LOTE.SEQUENCIAL_PRODUTO
+                                        AND LS.EXPEDIDO = 0
+                                        AND LS.NUMERO_CAIXA <> LOTE.NUMERO_CAIXA) X
+                              WHERE X.VALIDADE <= LOTE.VALIDADE_CAIXA
+                              ORDER BY X.VALIDADE, X.NUMERO_CAIXA
+                              LIMIT 1) S ON TRUE
+                      WHERE EXISTS (SELECT 1 FROM QUIRA_PCP.ITEM_PRATELEIRA IP
+                                     WHERE IP.ID_LOTE_ENTRADA = LOTE.ID_LOTE_ENTRADA)) MPR ON TRUE
 )SQL")
                   .split(u'\n');
     return linhas;
