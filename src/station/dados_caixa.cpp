@@ -335,13 +335,16 @@ DadosCaixa dadosCaixaDaLinha(const db::Result& r) {
     return d;
 }
 
+db::Statement comandoDadosCaixa(const ChavesCaixa& chaves) {
+    return {sql::dadosCaixa().join(u'\n').toStdString(),
+            {{"NUMERO_CAIXA", chaves.numeroCaixa},
+             {"CODIGO_EMPRESA", static_cast<long long>(chaves.empresa)},
+             {"SEQUENCIAL_PEDIDO", static_cast<long long>(chaves.sequencialPedido)}}};
+}
+
 DadosCaixa carregaDadosCaixa(db::Connection& conn, const ChavesCaixa& chaves) {
-    const db::Result r =
-        conn.exec(sql::dadosCaixa().join(u'\n').toStdString(),
-                  {{"NUMERO_CAIXA", chaves.numeroCaixa},
-                   {"CODIGO_EMPRESA", static_cast<long long>(chaves.empresa)},
-                   {"SEQUENCIAL_PEDIDO", static_cast<long long>(chaves.sequencialPedido)}});
-    return dadosCaixaDaLinha(r);
+    const db::Statement comando = comandoDadosCaixa(chaves);
+    return dadosCaixaDaLinha(conn.exec(comando.sql, comando.params));
 }
 
 }  // namespace estacao

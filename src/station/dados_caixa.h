@@ -129,7 +129,10 @@ namespace sql {
 QStringList dadosCaixa();
 }  // namespace sql
 
-// Reads everything above in one statement.
+// The statement with its keys, to send in a batch with others (execBatch).
+db::Statement comandoDadosCaixa(const ChavesCaixa& chaves);
+
+// Reads everything above in one statement: one round trip.
 DadosCaixa carregaDadosCaixa(db::Connection& conn, const ChavesCaixa& chaves);
 
 // The values of a row of the statement (also for a row read in a pipeline).

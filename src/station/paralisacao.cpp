@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "database/connection.h"
-
 namespace estacao {
 
 namespace {
@@ -18,13 +16,16 @@ UPDATE /*PRG #7843*/ QUIRA_PCP.PARALISACAO
 
 }  // namespace
 
+db::Statement comandoEncerraParalisacao(std::int64_t sequencialRomaneio) {
+    return {kLiberaParalisacao,
+            {{"SEQUENCIAL_ROMANEIO", static_cast<long long>(sequencialRomaneio)}}};
+}
+
 std::int64_t encerraParalisacao(db::Connection& conn, std::int64_t sequencialRomaneio) {
     if (conn.inTransaction())
         throw std::logic_error("the end of a stoppage must commit on its own");
-    return conn
-        .exec(kLiberaParalisacao,
-              {{"SEQUENCIAL_ROMANEIO", static_cast<long long>(sequencialRomaneio)}})
-        .affectedRows();
+    const db::Statement comando = comandoEncerraParalisacao(sequencialRomaneio);
+    return conn.exec(comando.sql, comando.params).affectedRows();
 }
 
 }  // namespace estacao

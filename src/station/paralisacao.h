@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace db {
-class Connection;
-}
+#include "database/connection.h"
 
 // The stoppage of a manifest's loading (QUIRA_PCP.PARALISACAO): the first reading of a
 // box after a stoppage ends it.
@@ -16,5 +14,9 @@ namespace estacao {
 // std::logic_error otherwise: the end would be rolled back with the reading). Returns
 // the number of stoppages ended.
 std::int64_t encerraParalisacao(db::Connection& conn, std::int64_t sequencialRomaneio);
+
+// The same statement, to send in a batch with the reading's first reads (a batch sent
+// outside a transaction commits by itself).
+db::Statement comandoEncerraParalisacao(std::int64_t sequencialRomaneio);
 
 }  // namespace estacao

@@ -42,7 +42,9 @@ protected:
 };
 
 TEST_F(DadosCaixaTeste, CaixaComumEmEstoque) {
+    const std::uint64_t antes = conn().roundTrips();
     const DadosCaixa d = dados();
+    EXPECT_EQ(conn().roundTrips() - antes, 1u);
     EXPECT_TRUE(d.emEstoque);
     // The lot's columns come in the same row, as Q_LoteEntrada gives them.
     EXPECT_EQ(d.linha.first("NUMERO_CAIXA").toString(), "0000100001");
@@ -398,7 +400,25 @@ values (1, 100, timestamp '2026-12-15 07:00', null),
     EXPECT_EQ(encerraParalisacao(conn(), 100), 0);
 }
 
-}  // namespace
+// The stoppage's end may travel with the box's facts: one round trip, and the end is
+// committed with the batch.
+TEST_F(DadosCaixaTeste, ParalisacaoEFatosDaCaixaNumaSoIda) {
+    conn().exec(
+        "insert into quira_pcp.paralisacao (id_paralisacao, sequencial_romaneio, data_inicial)"
+        " values (1, 100, timestamp '2026-12-15 07:00')");
+    const std::uint64_t antes = conn().roundTrips();
+    const std::vector<db::Result> r = conn().execBatch(
+        {comandoEncerraParalisacao(100), comandoDadosCaixa(ChavesCaixa{"0000100001", 1, 1000})});
+    EXPECT_EQ(conn().roundTrips() - antes, 1u);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].affectedRows(), 1);
+    EXPECT_TRUE(dadosCaixaDaLinha(r[1]).emEstoque);
+    EXPECT_FALSE(conn().inTransaction());
+    auto outra = database_->connect();
+    EXPECT_FALSE(
+        outra->scalar("select data_final from quira_pcp.paralisacao where id_paralisacao = 1")
+            .isNull());
+}
 
 // The demo plant's boxes of manifest 5012 (order 70001): each shows the outcome the
 // README's tour promises, through the loader and the checks in the reading's order.
@@ -496,3 +516,5 @@ TEST(DadosCaixaDemo, CaixasDoRoteiro) {
             EXPECT_EQ(mensagem.left(inicio.size()), inicio) << mensagem.toStdString();
     }
 }
+
+}  // namespace
