@@ -219,7 +219,7 @@ SELECT LOTE.*,
                       ORDER BY LB.ID_LOTE_ENTRADA DESC
                       LIMIT 1) BLQ ON TRUE
   -- Q_UtilizaPrateleira / Q_VerificaPrateleira: on a shelf, and the oldest other
-  -- shelved box of the product whose validity is not after this box's.
+  -- shelved box of the product whose validity is not after the validity of this box.
   LEFT JOIN LATERAL (SELECT TRUE AS NA_PRATELEIRA, S.VALIDADE AS MENOR_DATA_VALIDADE,
                             S.NUMERO_CAIXA AS CAIXA, S.PRATELEIRA
                        FROM (SELECT 1) UM
