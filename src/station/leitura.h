@@ -28,6 +28,8 @@ struct Leitura {
     // The reading was refused with a message; callers need not say "not found".
     bool vErro = false;
     bool etiqueta_lida = false;
+    // The validity lock let a box past its deadline go by the order's release.
+    bool vPermiteLiberarProdutoVencido = false;
     bool Nova_Pesagem = false;
 
     // The box's stock lot (Q_LoteEntrada) was found.
@@ -54,6 +56,9 @@ struct Leitura {
     bool detalhesItemArmazenados = false;
     bool naPrateleira = false;
     bool substituido = false;
+    // The manual dialog's "Terceiro" product line (produto_terceiro) for this reading
+    // only: a box produced today may then be shipped.
+    bool produtoTerceiro = false;
 };
 
 }  // namespace estacao
