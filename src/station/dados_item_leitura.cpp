@@ -102,17 +102,39 @@ int inteiro(const db::Result& r, std::string_view coluna) {
 
 }  // namespace
 
+ChavesItemLeitura chavesDaLeitura(const Leitura& leitura, const db::Value& codigoEmpresa,
+                                  const db::Value& sequencialPedido,
+                                  const db::Value& sequencialProdutoLinha) {
+    ChavesItemLeitura c;
+    c.codigoEmpresa = codigoEmpresa;
+    c.sequencialPedido = sequencialPedido;
+    c.sequencialItemPedido = leitura.sequencialItemPedido;
+    c.sequencialProduto = leitura.sequencialProduto;
+    c.sequencialProdutoLinha = sequencialProdutoLinha;
+    if (leitura.emEstoque) c.idLoteEntrada = leitura.idLoteEntrada;
+    c.dataProducao = leitura.dataProducao;
+    c.dataValidade = leitura.dataValidade;
+    c.numeroLote = leitura.numeroLote;
+    return c;
+}
+
+db::Params parametrosDadosItemLeitura(const ChavesItemLeitura& chaves) {
+    return {{"codigo_empresa", chaves.codigoEmpresa},
+            {"sequencial_pedido", chaves.sequencialPedido},
+            {"sequencial_item_pedido", chaves.sequencialItemPedido},
+            {"sequencial_produto", chaves.sequencialProduto},
+            {"sequencial_produto_linha", chaves.sequencialProdutoLinha},
+            {"id_lote_entrada", chaves.idLoteEntrada},
+            {"data_producao", data(chaves.dataProducao)},
+            {"data_validade", data(chaves.dataValidade)},
+            {"numero_lote", chaves.numeroLote}};
+}
+
 DadosItemLeitura carregaDadosItemLeitura(db::Connection& conn, const ChavesItemLeitura& chaves) {
-    const db::Result r = conn.exec(kSqlDadosItemLeitura,
-                                   {{"codigo_empresa", chaves.codigoEmpresa},
-                                    {"sequencial_pedido", chaves.sequencialPedido},
-                                    {"sequencial_item_pedido", chaves.sequencialItemPedido},
-                                    {"sequencial_produto", chaves.sequencialProduto},
-                                    {"sequencial_produto_linha", chaves.sequencialProdutoLinha},
-                                    {"id_lote_entrada", chaves.idLoteEntrada},
-                                    {"data_producao", data(chaves.dataProducao)},
-                                    {"data_validade", data(chaves.dataValidade)},
-                                    {"numero_lote", chaves.numeroLote}});
+    return leDadosItemLeitura(conn.exec(kSqlDadosItemLeitura, parametrosDadosItemLeitura(chaves)));
+}
+
+DadosItemLeitura leDadosItemLeitura(const db::Result& r) {
     DadosItemLeitura d;
     d.hoje = r.first("hoje").toDate();
     d.trava_data_validade_expedicao = inteiro(r, "trava_data_validade_expedicao");

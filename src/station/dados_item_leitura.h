@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/value.h"
+#include "station/leitura.h"
 
 // What the checks of a reading need to know about the chosen order item, its order and
 // customer, the product's line, the box's pallet and sale order: gathered from the
@@ -93,6 +94,17 @@ struct DadosItemLeitura {
 // The statement, kept for search: Q_Cliente, Q_LiberacaoProdutoVencido, Q_ExisteCriterio,
 // Q_Linha, Q_Liberacao, Q_CaixaPalletizada, Q_ItemPedidoCriterio and Q_Criterio as one.
 extern const char* const kSqlDadosItemLeitura;
+
+// The keys of a reading: the box, its lot, dates and chosen item as the reading holds
+// them, with the desk's company, the current order and the product whose line rules.
+ChavesItemLeitura chavesDaLeitura(const Leitura& leitura, const db::Value& codigoEmpresa,
+                                  const db::Value& sequencialPedido,
+                                  const db::Value& sequencialProdutoLinha);
+
+// The statement's parameters and the reading of its single row, for a caller that sends
+// it together with other statements.
+db::Params parametrosDadosItemLeitura(const ChavesItemLeitura& chaves);
+DadosItemLeitura leDadosItemLeitura(const db::Result& resultado);
 
 // One round trip; plain reads, no row locks.
 DadosItemLeitura carregaDadosItemLeitura(db::Connection& conn, const ChavesItemLeitura& chaves);

@@ -253,17 +253,22 @@ TEST_F(DadosItemLeituraTeste, CotaDoCriterioComAsQuantidadesDoBanco) {
     conn_->exec(
         "update quira_ven.item_pedido set peso_minimo_expedicao = null, data_validade = null"
         " where sequencial_item_pedido = 5001");
+    // The keys as the station takes them from its reading.
     estacao::Leitura leitura;
     leitura.peso = 20;
+    leitura.emEstoque = true;
+    leitura.idLoteEntrada = 904.0;
+    leitura.sequencialProduto = 1.0;
+    leitura.sequencialItemPedido = 5001.0;
     leitura.dataProducao = QDate(2026, 12, 3);
+    const ChavesItemLeitura chaves = estacao::chavesDaLeitura(leitura, 1.0, 1000.0, 1.0);
     for (const auto& [expedido, recusa] : {std::pair{9, false}, {10, true}}) {
         SCOPED_TRACE(expedido);
         conn_->exec(
             "update quira_ven.item_pedido set quantidade_expedido = :q"
             " where sequencial_item_pedido = 5001",
             {{"q", expedido}});
-        const estacao::ResultadoPasso r =
-            estacao::verificaCriteriosItem(carrega(chavesBase()), leitura);
+        const estacao::ResultadoPasso r = estacao::verificaCriteriosItem(carrega(chaves), leitura);
         EXPECT_EQ(r.recusou(), recusa);
         if (recusa) {
             EXPECT_EQ(r.mensagem().mensagem, "Caixas excedidas na Data de Produção 03/12/2026!");
