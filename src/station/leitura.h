@@ -28,8 +28,6 @@ struct Leitura {
     // The reading was refused with a message; callers need not say "not found".
     bool vErro = false;
     bool etiqueta_lida = false;
-    // The validity lock let a box past its deadline go by the order's release.
-    bool vPermiteLiberarProdutoVencido = false;
     bool Nova_Pesagem = false;
 
     // The box's stock lot (Q_LoteEntrada) was found.
@@ -59,6 +57,11 @@ struct Leitura {
     // The manual dialog's "Terceiro" product line (produto_terceiro) for this reading
     // only: a box produced today may then be shipped.
     bool produtoTerceiro = false;
+
+    // A step ended the reading without a refusal (a branch that takes the box over).
+    bool encerrada = false;
+    // Every check passed: the box may be registered.
+    bool prontaParaRegistro = false;
 };
 
 }  // namespace estacao

@@ -76,8 +76,9 @@ QString msgContratoExportacaoMalConfigurado() {
         "Verifique o parâmetro \"Contrato Exportação\" na configuração do sistema.");
 }
 
-ResultadoPasso verificaTravaValidade(const DadosItemLeitura& d, Leitura& l) {
-    l.vPermiteLiberarProdutoVencido = false;
+ResultadoPasso verificaTravaValidade(const DadosItemLeitura& d, const Leitura& l,
+                                     bool& vPermiteLiberarProdutoVencido) {
+    vPermiteLiberarProdutoVencido = false;
     if (d.trava_data_validade_expedicao != 1) return ResultadoPasso::continua();
     if (l.diasValidade <= 0)
         return ResultadoPasso::recusa(QStringLiteral("Produto não possui dias de validade!"), 25);
@@ -91,7 +92,7 @@ ResultadoPasso verificaTravaValidade(const DadosItemLeitura& d, Leitura& l) {
         l.diasValidade >= limite ? l.dataValidade < prazo : l.dataValidade < d.hoje;
     if (!vencida) return ResultadoPasso::continua();
     if (d.permite_expedir_prod_vencido == 1 && d.liberacaoProdutoVencido) {
-        l.vPermiteLiberarProdutoVencido = true;
+        vPermiteLiberarProdutoVencido = true;
         return ResultadoPasso::continua();
     }
     return ResultadoPasso::recusa(QStringLiteral("Data Validade %1 atingiu o prazo de entrega %2 !")

@@ -16,8 +16,10 @@ namespace estacao {
 // limite_dias_entrega is refused when the product's validity days are at least that
 // limit, and a box already past its validity date is refused whatever the product's
 // validity days. The customer's permite_expedir_prod_vencido with the order's release of
-// the product lets such a box go and sets leitura.vPermiteLiberarProdutoVencido.
-ResultadoPasso verificaTravaValidade(const DadosItemLeitura& dados, Leitura& leitura);
+// the product lets such a box go: vPermiteLiberarProdutoVencido (the station's flag) is
+// set exactly then.
+ResultadoPasso verificaTravaValidade(const DadosItemLeitura& dados, const Leitura& leitura,
+                                     bool& vPermiteLiberarProdutoVencido);
 
 // Palletization, when the product's line requires it: the box must sit on a pallet now
 // (its lot's last pallet log row is neither "taken off" nor "pallet dismantled").

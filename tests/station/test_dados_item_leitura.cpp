@@ -92,7 +92,9 @@ insert into quira_pcp.pallet_log (id_pallet, id_lote_entrada, operacao) values (
 };
 
 TEST_F(DadosItemLeituraTeste, ItemClienteEParametrosDeUmaCaixa) {
+    const std::uint64_t antes = conn_->roundTrips();
     const DadosItemLeitura d = carrega(chavesBase());
+    EXPECT_EQ(conn_->roundTrips() - antes, 1u);
     EXPECT_EQ(d.hoje, conn_->scalar("select current_date").toDate());
     EXPECT_EQ(d.trava_data_validade_expedicao, 1);
     EXPECT_EQ(d.limite_dias_entrega, 10);

@@ -137,8 +137,9 @@ TEST(VerificacoesItem, TravaDeValidade) {
              }),
          kContinua},
     };
-    confere(casos, [](const DadosItemLeitura& d, Leitura& l) {
-        return estacao::verificaTravaValidade(d, l);
+    confere(casos, [](const DadosItemLeitura& d, const Leitura& l) {
+        bool liberado = false;
+        return estacao::verificaTravaValidade(d, l, liberado);
     });
 
     // The flag tells the registration that the release was used, and only then.
@@ -148,11 +149,12 @@ TEST(VerificacoesItem, TravaDeValidade) {
     d.permite_expedir_prod_vencido = 1;
     d.liberacaoProdutoVencido = true;
     l.dataValidade = QDate(2026, 12, 20);
-    EXPECT_EQ(estacao::verificaTravaValidade(d, l), kContinua);
-    EXPECT_TRUE(l.vPermiteLiberarProdutoVencido);
+    bool liberado = false;
+    EXPECT_EQ(estacao::verificaTravaValidade(d, l, liberado), kContinua);
+    EXPECT_TRUE(liberado);
     l.dataValidade = QDate(2027, 1, 24);
-    EXPECT_EQ(estacao::verificaTravaValidade(d, l), kContinua);
-    EXPECT_FALSE(l.vPermiteLiberarProdutoVencido);
+    EXPECT_EQ(estacao::verificaTravaValidade(d, l, liberado), kContinua);
+    EXPECT_FALSE(liberado);
 }
 
 TEST(VerificacoesItem, Palletizacao) {
