@@ -56,6 +56,9 @@ struct Leitura {
     bool detalhesItemArmazenados = false;
     bool naPrateleira = false;
     bool substituido = false;
+    // The manual dialog's "Terceiro" product line (produto_terceiro) for this reading
+    // only: a box produced today may then be shipped.
+    bool produtoTerceiro = false;
 
     // A step ended the reading without a refusal (a branch that takes the box over).
     bool encerrada = false;
