@@ -35,7 +35,19 @@ FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao) {
         " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO LIMIT 1",
         {{"CODIGO_PRODUTO", f.codigoProduto}});
     f.tipoData = peps.toDouble() == 1 ? QStringLiteral("P") : QStringLiteral("V");
+    preparaEtiquetasReservadas(conn, f);
     return f;
+}
+
+void preparaEtiquetasReservadas(db::Connection& conn, const FiltroEtiquetasPeps& f) {
+    conn.exec(
+        "SELECT /*PRG #9161*/ PKG_LOTE_ENTRADA.ETIQUETAS_CAMPANHA_FIFO(:CODIGO_EMPRESA::numeric,"
+        " (SELECT PR.SEQUENCIAL_PRODUTO FROM QUIRA_VEN.PRODUTO PR"
+        "   WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO ORDER BY 1 LIMIT 1),"
+        " COALESCE(:ID_CAMPANHA_FIFO::numeric, 0))",
+        {{"CODIGO_EMPRESA", f.codigoEmpresa},
+         {"CODIGO_PRODUTO", f.codigoProduto},
+         {"ID_CAMPANHA_FIFO", f.idCampanhaFifo}});
 }
 
 void vinculaFiltro(db::Query& q, const FiltroEtiquetasPeps& f) {
