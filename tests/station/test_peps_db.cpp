@@ -237,3 +237,56 @@ TEST_F(PepsBanco, ReservadasSaoDaConexaoESobrevivemAoRollbackDaLeitura) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo plant's FIFO labels on order 70004 of manifest 5013 do what its notes say.
+TEST(PepsDemo, EtiquetasDoPedido70004) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    std::unique_ptr<db::Connection> conn = database.connect();
+    const db::Result linha = conn->exec(
+        "select habilita_peps, dias_alerta_peps, dias_bloqueio_peps from quira_ven.linha"
+        " where sequencial_linha = 182");
+    const estacao::ParametrosPeps parametros{static_cast<int>(linha.value(0, 0).toInt()),
+                                             linha.value(0, 1).toDouble(),
+                                             linha.value(0, 2).toDouble()};
+    struct Caso {
+        const char* caixa;
+        int item;
+        estacao::ResultadoPasso::Tipo peps;
+        bool campanhaRecusa;
+    };
+    using Tipo = estacao::ResultadoPasso::Tipo;
+    const Caso casos[] = {
+        {"0018200001", 900182, Tipo::Aviso, false},
+        {"0018200002", 900182, Tipo::Continua, false},
+        {"0018200003", 900182, Tipo::Continua, true},
+        {"0018300001", 900183, Tipo::Recusa, false},
+        {"0018300002", 900183, Tipo::Continua, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        const db::Result caixa = conn->exec(
+            "select le.sequencial_produto, le.codigo_almoxarifado, le.data_validade,"
+            " le.data_impressa, pr.codigo_produto from quira_pcp.lote_entrada le"
+            " join quira_ven.produto pr on pr.sequencial_produto = le.sequencial_produto"
+            " where le.numero_caixa = :caixa",
+            {{"caixa", c.caixa}});
+        ASSERT_EQ(caixa.rowCount(), 1);
+        estacao::ChavesPeps chaves;
+        chaves.codigoEmpresa = 1;
+        chaves.sequencialProduto = caixa.value(0, 0);
+        chaves.codigoAlmoxarifado = caixa.value(0, 1);
+        chaves.sequencialPedido = 70004;
+        chaves.sequencialItemPedido = c.item;
+        chaves.dataValidade = caixa.value(0, 2).toDate();
+        chaves.dataProducao = caixa.value(0, 3).toDate();
+        const estacao::DecisaoPeps d = estacao::VerificaPeps(
+            parametros, {caixa.value(0, 4).toString(), chaves.dataValidade, chaves.dataProducao},
+            estacao::carregaDadosPeps(*conn, chaves));
+        EXPECT_EQ(d.peps.tipo(), c.peps);
+        EXPECT_EQ(d.campanha.recusou(), c.campanhaRecusa);
+    }
+}
+
+}  // namespace
