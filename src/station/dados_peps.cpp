@@ -13,7 +13,8 @@ namespace {
 // one row per running campaign of the chosen item's product (one row with null
 // campaign columns when there is none), the facts repeated on each. The reserved
 // boxes are computed here by the same functions that fill the details' IN list, so
-// the decision costs no call of its own.
+// the decision costs no call of its own. The stock is only scanned for the date FIFO
+// compares (a subquery in a branch not taken never runs).
 const char* kQ_Peps = R"SQL(
 WITH /*PRG #7843*/ ESTOQUE AS (
     SELECT D.ID_LOTE_ENTRADA, D.DATA_VALIDADE, D.DATA_IMPRESSA
@@ -39,9 +40,11 @@ WITH /*PRG #7843*/ ESTOQUE AS (
            COALESCE((SELECT I.ID_CAMPANHA_FIFO FROM ITEM I), 0) AS ID_CAMPANHA_FIFO_ITEM
 )
 SELECT F.ALMOXARIFADO_TERCEIROS, F.ID_CAMPANHA_FIFO_PRODUTO, F.ID_CAMPANHA_FIFO_ITEM,
+       CASE WHEN :HABILITA_PEPS::numeric = 2 THEN
        (SELECT MIN(E.DATA_VALIDADE) FROM ESTOQUE E
          WHERE NOT EXISTS (SELECT 1 FROM RESERVADAS R
-                            WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA)) AS MENOR_DATA_VALIDADE,
+                            WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA)) END AS MENOR_DATA_VALIDADE,
+       CASE WHEN :HABILITA_PEPS::numeric = 1 THEN
        (SELECT MIN(E.DATA_IMPRESSA) FROM ESTOQUE E
          WHERE E.DATA_IMPRESSA >= COALESCE(:DATA_CRITERIO::date, DATE '1899-01-01')
            AND CASE WHEN F.ID_CAMPANHA_FIFO_PRODUTO > 0
@@ -50,7 +53,7 @@ SELECT F.ALMOXARIFADO_TERCEIROS, F.ID_CAMPANHA_FIFO_PRODUTO, F.ID_CAMPANHA_FIFO_
                                     AND R.ID_CAMPANHA_FIFO = F.ID_CAMPANHA_FIFO_PRODUTO)
                     ELSE NOT EXISTS (SELECT 1 FROM RESERVADAS R
                                       WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA)
-               END) AS MENOR_DATA_PRODUCAO,
+               END) END AS MENOR_DATA_PRODUCAO,
        C.ID_CAMPANHA_FIFO, C.DESCRICAO, C.QUANTIDADE_RESERVADA, C.CAIXA_NA_FAIXA,
        C.CAIXAS_NA_FAIXA
   FROM FATOS F
@@ -78,7 +81,8 @@ db::Value data(const QDate& d) { return d.isValid() ? db::Value(d) : db::Value()
 
 db::Query consultaPeps(const ChavesPeps& c) {
     db::Query q(QString::fromUtf8(kQ_Peps).trimmed().split(u'\n'));
-    q.bind("CODIGO_EMPRESA", c.codigoEmpresa)
+    q.bind("HABILITA_PEPS", c.habilitaPeps)
+        .bind("CODIGO_EMPRESA", c.codigoEmpresa)
         .bind("SEQUENCIAL_PRODUTO", c.sequencialProduto)
         .bind("SEQUENCIAL_PEDIDO", c.sequencialPedido)
         .bind("SEQUENCIAL_ITEM_PEDIDO", c.sequencialItemPedido)

@@ -16,6 +16,9 @@ namespace estacao {
 
 // The keys the FIFO finding of a box needs.
 struct ChavesPeps {
+    // Which oldest date to find: 2 validity, 1 printed production date, 0 none (the
+    // FIFO dates are not compared: see datasComparadasPeps); the campaigns are always read.
+    int habilitaPeps = 0;
     db::Value codigoEmpresa;         // the manifest's company: whose stock is weighed
     db::Value sequencialProduto;     // the box's product
     db::Value sequencialPedido;      // the current order
@@ -51,7 +54,7 @@ struct DadosPeps {
     // does nothing).
     bool almoxarifadoTerceiros = false;
     // Q_MenorDataValidade: the oldest validity among the boxes FIFO weighs, boxes
-    // reserved for any campaign left out; invalid when there is none.
+    // reserved for any campaign left out; invalid when there is none or it was not asked.
     QDate menorDataValidade;
     // Q_MenorDataProducao: the oldest printed production date on or after the
     // criterion's start, among the unreserved boxes when the order's item of this

@@ -37,15 +37,20 @@ QString msgPepsProducao() {
            QStringLiteral("Produção mais antiga disponível no estoque.");
 }
 
+int datasComparadasPeps(const ParametrosPeps& p) {
+    if (p.habilitaPeps != 1 && p.habilitaPeps != 2) return 0;
+    if (p.modoBalanca || p.clienteIsento || p.liberacaoPeps) return 0;
+    return p.habilitaPeps;
+}
+
 DecisaoPeps VerificaPeps(const ParametrosPeps& p, const CaixaPeps& caixa, const DadosPeps& dados) {
     DecisaoPeps decisao;
     if (dados.almoxarifadoTerceiros) return decisao;
-    const bool verificaDatas = (p.habilitaPeps == 1 || p.habilitaPeps == 2) && !p.modoBalanca &&
-                               !p.clienteIsento && !p.liberacaoPeps;
-    if (verificaDatas && p.habilitaPeps == 2) {
+    const int datas = datasComparadasPeps(p);
+    if (datas == 2) {
         decisao.peps = comparaDatas(p, caixa, caixa.dataValidade, dados.menorDataValidade,
                                     msgPepsValidade(), msgPepsValidade(), decisao);
-    } else if (verificaDatas) {
+    } else if (datas == 1) {
         decisao.peps =
             comparaDatas(p, caixa, caixa.dataProducao, dados.menorDataProducao, msgPepsProducao(),
                          msgPepsProducao() + QStringLiteral("\r\nAlerta!"), decisao);

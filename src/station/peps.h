@@ -46,6 +46,10 @@ struct DecisaoPeps {
 QString msgPepsValidade();  // "... data de Validade mais antiga disponível no estoque."
 QString msgPepsProducao();  // "... data de Produção mais antiga disponível no estoque."
 
+// Which date FIFO compares for these parameters: 2 validity, 1 printed production date,
+// 0 none (FIFO off for the line, scale mode, exempt customer, PEPS release).
+int datasComparadasPeps(const ParametrosPeps& parametros);
+
 // The FIFO step of a reading. Nothing runs for a box of a third party's warehouse.
 // With FIFO off for the line (habilita_peps not 1 or 2), in scale mode, for an exempt
 // customer or an order with a PEPS release, only the campaign reservation check runs.

@@ -76,9 +76,11 @@ values (71, 7, 2, 'F', current_date + 25, current_date + 25, 2),
 
     db::Connection& conn() { return *conn_; }
 
-    // Reading box V5 on item 5002 of order 1000, in the company's own warehouse.
-    estacao::ChavesPeps chaves() const {
+    // Reading box V5 on item 5002 of order 1000, in the company's own warehouse, FIFO
+    // by validity (2) or production date (1).
+    estacao::ChavesPeps chaves(int habilitaPeps = 2) const {
         estacao::ChavesPeps c;
+        c.habilitaPeps = habilitaPeps;
         c.codigoEmpresa = 1;
         c.sequencialProduto = 2;
         c.sequencialPedido = 1000;
@@ -115,6 +117,14 @@ values (71, 7, 2, 'F', current_date + 25, current_date + 25, 2),
         return caixas;
     }
 
+    // The oldest validity and production date FIFO finds for these keys.
+    std::pair<QDate, QDate> menores(estacao::ChavesPeps k) {
+        k.habilitaPeps = 2;
+        const QDate validade = estacao::carregaDadosPeps(conn(), k).menorDataValidade;
+        k.habilitaPeps = 1;
+        return {validade, estacao::carregaDadosPeps(conn(), k).menorDataProducao};
+    }
+
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<db::Connection> conn_;
     QDate hoje_;
@@ -122,11 +132,13 @@ values (71, 7, 2, 'F', current_date + 25, current_date + 25, 2),
 };
 
 TEST_F(PepsBanco, AchadoDaCaixaMaisAntigaEDasCampanhas) {
-    const estacao::DadosPeps d = estacao::carregaDadosPeps(conn(), chaves());
+    // Without a date to compare (FIFO off) only the campaigns are read.
+    const estacao::DadosPeps d = estacao::carregaDadosPeps(conn(), chaves(0));
     EXPECT_FALSE(d.almoxarifadoTerceiros);
+    EXPECT_FALSE(d.menorDataValidade.isValid());
+    EXPECT_FALSE(d.menorDataProducao.isValid());
     // V5 is reserved, every box older than V3 is out of FIFO's reach.
-    EXPECT_EQ(d.menorDataValidade, validade_.addDays(-3));
-    EXPECT_EQ(d.menorDataProducao, hoje_.addDays(-4));
+    EXPECT_EQ(menores(chaves()), std::make_pair(validade_.addDays(-3), hoje_.addDays(-4)));
     EXPECT_EQ(d.idCampanhaFifoItem, 0);
     EXPECT_EQ(d.idCampanhaFifoProduto, 0);
     // Campaign 8 has ended; 7 holds 2 boxes, one already shipped on its open order (the
@@ -157,10 +169,8 @@ TEST_F(PepsBanco, AchadoDaCaixaMaisAntigaEDasCampanhas) {
         SCOPED_TRACE(c.nome);
         estacao::ChavesPeps k = chaves();
         c.muda(k, hoje_);
-        const estacao::DadosPeps o = estacao::carregaDadosPeps(conn(), k);
-        EXPECT_EQ(o.menorDataValidade, c.menorValidade);
-        EXPECT_EQ(o.menorDataProducao, c.menorProducao);
-        EXPECT_EQ(o.almoxarifadoTerceiros, c.terceiros);
+        EXPECT_EQ(menores(k), std::make_pair(c.menorValidade, c.menorProducao));
+        EXPECT_EQ(estacao::carregaDadosPeps(conn(), k).almoxarifadoTerceiros, c.terceiros);
     }
 }
 
@@ -171,9 +181,8 @@ TEST_F(PepsBanco, ItemDeCampanhaSoOlhaAsReservadasDaSuaCampanha) {
     const estacao::DadosPeps d = estacao::carregaDadosPeps(conn(), chaves());
     EXPECT_EQ(d.idCampanhaFifoItem, 7);
     EXPECT_EQ(d.idCampanhaFifoProduto, 7);
-    EXPECT_EQ(d.menorDataProducao, hoje_.addDays(-6));
     // By validity the reserved boxes stay out whatever the item.
-    EXPECT_EQ(d.menorDataValidade, validade_.addDays(-3));
+    EXPECT_EQ(menores(chaves()), std::make_pair(validade_.addDays(-3), hoje_.addDays(-6)));
     EXPECT_FALSE(estacao::ValidaReservaCampanhaFIFO(d).recusou());
 }
 
@@ -274,6 +283,7 @@ TEST(PepsDemo, EtiquetasDoPedido70004) {
             {{"caixa", c.caixa}});
         ASSERT_EQ(caixa.rowCount(), 1);
         estacao::ChavesPeps chaves;
+        chaves.habilitaPeps = estacao::datasComparadasPeps(parametros);
         chaves.codigoEmpresa = 1;
         chaves.sequencialProduto = caixa.value(0, 0);
         chaves.codigoAlmoxarifado = caixa.value(0, 1);
