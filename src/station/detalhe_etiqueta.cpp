@@ -35,6 +35,9 @@ FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao) {
         " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO LIMIT 1",
         {{"CODIGO_PRODUTO", f.codigoProduto}});
     f.tipoData = peps.toDouble() == 1 ? QStringLiteral("P") : QStringLiteral("V");
+    // By validity the FIFO check leaves every campaign's reserved boxes out, whatever the
+    // item's campaign: the list shows the boxes that check compared with.
+    if (f.tipoData == QStringLiteral("V")) f.idCampanhaFifo = 0;
     preparaEtiquetasReservadas(conn, f);
     return f;
 }

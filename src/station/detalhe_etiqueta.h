@@ -27,7 +27,8 @@ struct FiltroEtiquetasPeps {
 };
 
 // The filter for the station's current order and FIFO product, with the boxes reserved
-// for FIFO campaigns prepared for it (preparaEtiquetasReservadas).
+// for FIFO campaigns prepared for it (preparaEtiquetasReservadas). The item's campaign
+// counts by production date only, as in the FIFO check.
 FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao);
 // Fills the connection's IN-list key 97, which the details' queries read, with the boxes
 // reserved for FIFO campaigns of the filter's product (of its campaign when it has one).

@@ -300,3 +300,51 @@ TEST(PepsDemo, EtiquetasDoPedido70004) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "Detalhes" button of a FIFO message: the station's filter prepares the connection's
+// reserved boxes and takes the item's campaign only where the FIFO check does.
+TEST(PepsDetalhes, FiltroDaEstacaoPreparaAsReservadas) {
+    TestDatabase database(TestDatabase::Template::Schema);
+    db::Session session(database.connect());
+    db::Connection& conn = session.main();
+    PlantaEstacao planta(conn);
+    planta.funcionario(1);
+    planta.caixa("0000200001", 2, 21.10);
+    planta.caixa("0000200002", 2, 21.30);
+    PlantaEstacao::executa(conn, R"SQL(
+update quira_ven.item_pedido set id_campanha_fifo = 7 where sequencial_item_pedido = 5002;
+insert into quira_ven.campanha_fifo (id_campanha_fifo, codigo_empresa, descricao, data_vigencia_final)
+values (7, 1, 'NATAL', current_date), (9, 1, 'PASCOA', current_date);
+insert into quira_ven.item_campanha_fifo (id_item_campanha_fifo, id_campanha_fifo, sequencial_produto,
+                                          tipo_campanha, quantidade)
+values (71, 7, 2, 'C', 1), (91, 9, 2, 'C', 2);
+)SQL");
+    OperadorRoteirizado operador;
+    estacao::EstacaoExpedicao e(session, PlantaEstacao::contexto(), operador);
+    e.FormCreate();
+    e.FormShow();
+    for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
+        if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+    e.codigo_produto_msg = "10205";
+    e.data_base_msg = QDate(2027, 1, 15);
+
+    struct Caso {
+        int habilitaPeps;
+        const char* tipoData;
+        int campanha;
+        int reservadas;  // both campaigns hold boxes; campaign 7 alone holds one
+    };
+    for (const Caso& c : {Caso{2, "V", 0, 2}, Caso{1, "P", 7, 1}}) {
+        SCOPED_TRACE(c.tipoData);
+        conn.exec("update quira_ven.linha set habilita_peps = :h", {{"h", c.habilitaPeps}});
+        const estacao::FiltroEtiquetasPeps f = estacao::filtroEtiquetasPeps(e);
+        EXPECT_EQ(f.tipoData, c.tipoData);
+        EXPECT_EQ(f.idCampanhaFifo.toInt(), c.campanha);
+        EXPECT_EQ(conn.scalar("select count(*) from quira.clausula_in where chave = 97").toInt(),
+                  c.reservadas);
+    }
+}
+
+}  // namespace
