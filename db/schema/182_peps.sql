@@ -56,17 +56,15 @@ CREATE INDEX IF NOT EXISTS liberacao_peps_pedido
 -- blocked by the newest row of their block history, not leftover production (a lot
 -- parameter counts when sobra_producao and permiti_expedir_sobra are both 0 or both
 -- 1, as the details form lists them), and boxes of returns only when asked for.
--- Dates come truncated to the day; data_impressa falls back to data_producao.
+-- data_impressa falls back to data_producao.
 CREATE OR REPLACE FUNCTION pkg_lote_entrada.caixas_disponiveis_peps(
     p_codigo_empresa numeric, p_sequencial_produto numeric, p_incluir_devolucao numeric)
 RETURNS TABLE (id_lote_entrada numeric, numero_caixa text, data_validade timestamp,
                data_impressa timestamp, peso numeric)
     LANGUAGE sql STABLE
 AS $$
-    SELECT le.id_lote_entrada, le.numero_caixa,
-           date_trunc('day', le.data_validade),
-           date_trunc('day', coalesce(le.data_impressa, le.data_producao)),
-           le.peso
+    SELECT le.id_lote_entrada, le.numero_caixa, le.data_validade,
+           coalesce(le.data_impressa, le.data_producao), le.peso
       FROM quira_pcp.lote_entrada le
       JOIN quira_mat.almoxarifado al ON al.codigo_almoxarifado = le.codigo_almoxarifado
       LEFT JOIN quira_pcp.parametro_lote pl ON pl.id_parametro_lote = le.id_parametro_lote
@@ -87,8 +85,31 @@ AS $$
             OR (pl.sobra_producao = 1 AND pl.permiti_expedir_sobra = 1))
        AND (le.id_item_lote_devolucao IS NULL OR coalesce(p_incluir_devolucao, 0) = 1)
 $$;
+-- Whether one lot is among the boxes FIFO weighs. Written as a per-box test the planner
+-- cannot turn into a join, so a caller that walks a product's stock in date order (the
+-- indexes below) stops at the first box that passes.
+CREATE OR REPLACE FUNCTION pkg_lote_entrada.disponivel_peps(
+    p_id_lote_entrada numeric, p_codigo_empresa numeric, p_sequencial_produto numeric,
+    p_incluir_devolucao numeric)
+RETURNS boolean
+    LANGUAGE sql STABLE
+AS $$
+    SELECT coalesce((SELECT true
+                       FROM pkg_lote_entrada.caixas_disponiveis_peps(p_codigo_empresa,
+                                p_sequencial_produto, p_incluir_devolucao) d
+                      WHERE d.id_lote_entrada = p_id_lote_entrada
+                      LIMIT 1), false)
+$$;
 
--- Whether a box with these (day) dates may serve a campaign product of this type.
+-- The unshipped stock of a product by validity and by printed date.
+CREATE INDEX IF NOT EXISTS lote_entrada_peps_validade
+    ON quira_pcp.lote_entrada (sequencial_produto, data_validade) WHERE expedido = 0;
+CREATE INDEX IF NOT EXISTS lote_entrada_peps_impressa
+    ON quira_pcp.lote_entrada (sequencial_produto, (coalesce(data_impressa, data_producao)))
+    WHERE expedido = 0;
+
+-- Whether a box with these dates may serve a campaign product of this type (whole days,
+-- ends included).
 CREATE OR REPLACE FUNCTION pkg_lote_entrada.na_faixa_campanha(
     p_tipo_campanha text, p_data_inicial timestamp, p_data_final timestamp,
     p_data_validade timestamp, p_data_impressa timestamp)

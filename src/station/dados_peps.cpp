@@ -13,14 +13,13 @@ namespace {
 // one row per running campaign of the chosen item's product (one row with null
 // campaign columns when there is none), the facts repeated on each. The reserved
 // boxes are computed here by the same functions that fill the details' IN list, so
-// the decision costs no call of its own. The stock is only scanned for the date FIFO
-// compares (a subquery in a branch not taken never runs).
+// the decision costs no call of its own. The stock is only read for the date FIFO
+// compares (a subquery in a branch not taken never runs), walking the product's
+// unshipped stock in date order and testing box by box up to the first that qualifies,
+// and a campaign's range is counted only as far as the decision needs (one box past what
+// it reserves).
 const char* kQ_Peps = R"SQL(
-WITH /*PRG #7843*/ ESTOQUE AS (
-    SELECT D.ID_LOTE_ENTRADA, D.DATA_VALIDADE, D.DATA_IMPRESSA
-      FROM PKG_LOTE_ENTRADA.CAIXAS_DISPONIVEIS_PEPS(:CODIGO_EMPRESA::numeric,
-               :SEQUENCIAL_PRODUTO::numeric, :INCLUIR_DEVOLUCAO_PEPS::numeric) D
-), RESERVADAS AS (
+WITH /*PRG #7843*/ RESERVADAS AS (
     SELECT R.ID_LOTE_ENTRADA, R.ID_CAMPANHA_FIFO
       FROM PKG_LOTE_ENTRADA.CAIXAS_RESERVADAS_FIFO(:CODIGO_EMPRESA::numeric,
                :SEQUENCIAL_PRODUTO::numeric, 0) R
@@ -41,19 +40,34 @@ WITH /*PRG #7843*/ ESTOQUE AS (
 )
 SELECT F.ALMOXARIFADO_TERCEIROS, F.ID_CAMPANHA_FIFO_PRODUTO, F.ID_CAMPANHA_FIFO_ITEM,
        CASE WHEN :HABILITA_PEPS::numeric = 2 THEN
-       (SELECT MIN(E.DATA_VALIDADE) FROM ESTOQUE E
-         WHERE NOT EXISTS (SELECT 1 FROM RESERVADAS R
-                            WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA)) END AS MENOR_DATA_VALIDADE,
+       (SELECT DATE_TRUNC('day', LE.DATA_VALIDADE)
+          FROM QUIRA_PCP.LOTE_ENTRADA LE
+         WHERE LE.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO::numeric
+           AND LE.EXPEDIDO = 0
+           AND LE.DATA_VALIDADE >= DATE_TRUNC('day', STATEMENT_TIMESTAMP()::timestamp)
+           AND PKG_LOTE_ENTRADA.DISPONIVEL_PEPS(LE.ID_LOTE_ENTRADA, :CODIGO_EMPRESA::numeric,
+                   :SEQUENCIAL_PRODUTO::numeric, :INCLUIR_DEVOLUCAO_PEPS::numeric)
+           AND NOT COALESCE((SELECT TRUE FROM RESERVADAS R
+                              WHERE R.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+                              LIMIT 1), FALSE)
+         ORDER BY LE.DATA_VALIDADE
+         LIMIT 1) END AS MENOR_DATA_VALIDADE,
        CASE WHEN :HABILITA_PEPS::numeric = 1 THEN
-       (SELECT MIN(E.DATA_IMPRESSA) FROM ESTOQUE E
-         WHERE E.DATA_IMPRESSA >= COALESCE(:DATA_CRITERIO::date, DATE '1899-01-01')
-           AND CASE WHEN F.ID_CAMPANHA_FIFO_PRODUTO > 0
-                    THEN EXISTS (SELECT 1 FROM RESERVADAS R
-                                  WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA
-                                    AND R.ID_CAMPANHA_FIFO = F.ID_CAMPANHA_FIFO_PRODUTO)
-                    ELSE NOT EXISTS (SELECT 1 FROM RESERVADAS R
-                                      WHERE R.ID_LOTE_ENTRADA = E.ID_LOTE_ENTRADA)
-               END) END AS MENOR_DATA_PRODUCAO,
+       (SELECT DATE_TRUNC('day', COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO))
+          FROM QUIRA_PCP.LOTE_ENTRADA LE
+         WHERE LE.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO::numeric
+           AND LE.EXPEDIDO = 0
+           AND COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO)
+                   >= COALESCE(:DATA_CRITERIO::date, DATE '1899-01-01')
+           AND PKG_LOTE_ENTRADA.DISPONIVEL_PEPS(LE.ID_LOTE_ENTRADA, :CODIGO_EMPRESA::numeric,
+                   :SEQUENCIAL_PRODUTO::numeric, :INCLUIR_DEVOLUCAO_PEPS::numeric)
+           AND COALESCE((SELECT TRUE FROM RESERVADAS R
+                          WHERE R.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+                            AND (F.ID_CAMPANHA_FIFO_PRODUTO = 0
+                                 OR R.ID_CAMPANHA_FIFO = F.ID_CAMPANHA_FIFO_PRODUTO)
+                          LIMIT 1), FALSE) = (F.ID_CAMPANHA_FIFO_PRODUTO > 0)
+         ORDER BY COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO)
+         LIMIT 1) END AS MENOR_DATA_PRODUCAO,
        C.ID_CAMPANHA_FIFO, C.DESCRICAO, C.QUANTIDADE_RESERVADA, C.CAIXA_NA_FAIXA,
        C.CAIXAS_NA_FAIXA
   FROM FATOS F
@@ -63,11 +77,13 @@ SELECT F.ALMOXARIFADO_TERCEIROS, F.ID_CAMPANHA_FIFO_PRODUTO, F.ID_CAMPANHA_FIFO_
                   AND PKG_LOTE_ENTRADA.NA_FAIXA_CAMPANHA(C.TIPO_CAMPANHA, C.DATA_INICIAL,
                           C.DATA_FINAL, :DATA_VALIDADE::timestamp, :DATA_PRODUCAO::timestamp)
                   AS CAIXA_NA_FAIXA,
-              (SELECT COUNT(*)
-                 FROM PKG_LOTE_ENTRADA.CAIXAS_DISPONIVEIS_PEPS(:CODIGO_EMPRESA::numeric,
-                          C.SEQUENCIAL_PRODUTO, 0) D
-                WHERE PKG_LOTE_ENTRADA.NA_FAIXA_CAMPANHA(C.TIPO_CAMPANHA, C.DATA_INICIAL,
-                          C.DATA_FINAL, D.DATA_VALIDADE, D.DATA_IMPRESSA)) AS CAIXAS_NA_FAIXA
+              (SELECT COUNT(*) FROM (
+                   SELECT 1
+                     FROM PKG_LOTE_ENTRADA.CAIXAS_DISPONIVEIS_PEPS(:CODIGO_EMPRESA::numeric,
+                              C.SEQUENCIAL_PRODUTO, 0) D
+                    WHERE PKG_LOTE_ENTRADA.NA_FAIXA_CAMPANHA(C.TIPO_CAMPANHA, C.DATA_INICIAL,
+                              C.DATA_FINAL, D.DATA_VALIDADE, D.DATA_IMPRESSA)
+                    LIMIT GREATEST(C.QUANTIDADE_RESERVADA, 0) + 1) N) AS CAIXAS_NA_FAIXA
          FROM ITEM I
         CROSS JOIN LATERAL PKG_LOTE_ENTRADA.CAMPANHAS_FIFO_VIGENTES(:CODIGO_EMPRESA::numeric,
                                I.SEQUENCIAL_PRODUTO) C

@@ -43,7 +43,8 @@ struct CampanhaFifoVigente {
     // The box is of the campaign's product and within its validity, printed-date or
     // product range.
     bool caixaNaFaixa = false;
-    // Stock boxes in the campaign's range the FIFO rule weighs (returns left out).
+    // Stock boxes in the campaign's range the FIFO rule weighs (returns left out),
+    // counted up to one more than the campaign reserves: all the check needs to know.
     qint64 caixasNaFaixa = 0;
     bool operator==(const CampanhaFifoVigente&) const = default;
 };
