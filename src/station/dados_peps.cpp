@@ -1,7 +1,6 @@
 #include "station/dados_peps.h"
 
 #include "database/connection.h"
-#include "database/query.h"
 #include "database/result.h"
 
 namespace estacao {
@@ -18,7 +17,7 @@ namespace {
 // unshipped stock in date order and testing box by box up to the first that qualifies,
 // and a campaign's range is counted only as far as the decision needs (one box past what
 // it reserves).
-const char* kQ_Peps = R"SQL(
+const char* const kQ_Peps = R"SQL(
 WITH /*PRG #7843*/ RESERVADAS AS (
     SELECT R.ID_LOTE_ENTRADA, R.ID_CAMPANHA_FIFO
       FROM PKG_LOTE_ENTRADA.CAIXAS_RESERVADAS_FIFO(:CODIGO_EMPRESA::numeric,
@@ -95,19 +94,19 @@ db::Value data(const QDate& d) { return d.isValid() ? db::Value(d) : db::Value()
 
 }  // namespace
 
-db::Query consultaPeps(const ChavesPeps& c) {
-    db::Query q(QString::fromUtf8(kQ_Peps).trimmed().split(u'\n'));
-    q.bind("HABILITA_PEPS", c.habilitaPeps)
-        .bind("CODIGO_EMPRESA", c.codigoEmpresa)
-        .bind("SEQUENCIAL_PRODUTO", c.sequencialProduto)
-        .bind("SEQUENCIAL_PEDIDO", c.sequencialPedido)
-        .bind("SEQUENCIAL_ITEM_PEDIDO", c.sequencialItemPedido)
-        .bind("CODIGO_ALMOXARIFADO", c.codigoAlmoxarifado)
-        .bind("INCLUIR_DEVOLUCAO_PEPS", c.incluirDevolucao ? 1 : 0)
-        .bind("DATA_CRITERIO", data(c.dataCriterio))
-        .bind("DATA_VALIDADE", data(c.dataValidade))
-        .bind("DATA_PRODUCAO", data(c.dataProducao));
-    return q;
+db::Statement consultaPeps(const ChavesPeps& c) {
+    db::Params p;
+    p.set("HABILITA_PEPS", c.habilitaPeps)
+        .set("CODIGO_EMPRESA", c.codigoEmpresa)
+        .set("SEQUENCIAL_PRODUTO", c.sequencialProduto)
+        .set("SEQUENCIAL_PEDIDO", c.sequencialPedido)
+        .set("SEQUENCIAL_ITEM_PEDIDO", c.sequencialItemPedido)
+        .set("CODIGO_ALMOXARIFADO", c.codigoAlmoxarifado)
+        .set("INCLUIR_DEVOLUCAO_PEPS", c.incluirDevolucao ? 1 : 0)
+        .set("DATA_CRITERIO", data(c.dataCriterio))
+        .set("DATA_VALIDADE", data(c.dataValidade))
+        .set("DATA_PRODUCAO", data(c.dataProducao));
+    return {kQ_Peps, std::move(p)};
 }
 
 DadosPeps dadosPeps(const db::Result& r) {
@@ -132,8 +131,8 @@ DadosPeps dadosPeps(const db::Result& r) {
 }
 
 DadosPeps carregaDadosPeps(db::Connection& conn, const ChavesPeps& chaves) {
-    db::Query q = consultaPeps(chaves);
-    return dadosPeps(q.open(conn));
+    const db::Statement consulta = consultaPeps(chaves);
+    return dadosPeps(conn.exec(consulta.sql, consulta.params));
 }
 
 }  // namespace estacao

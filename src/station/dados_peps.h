@@ -4,13 +4,12 @@
 #include <QList>
 #include <QString>
 
+#include "database/connection.h"
 #include "database/value.h"
 
 namespace db {
-class Connection;
-class Query;
 class Result;
-}  // namespace db
+}
 
 namespace estacao {
 
@@ -69,9 +68,9 @@ struct DadosPeps {
     QList<CampanhaFifoVigente> campanhas;
 };
 
-// The finding as a statement, bound to the keys: for the caller that sends it with
-// other statements in one round trip. dadosPeps reads its rows.
-db::Query consultaPeps(const ChavesPeps& chaves);
+// The finding as a statement bound to the keys, for the caller that sends it with other
+// statements in one round trip (db::Connection::execBatch). dadosPeps reads its rows.
+db::Statement consultaPeps(const ChavesPeps& chaves);
 DadosPeps dadosPeps(const db::Result& linhas);
 // Runs the finding on the connection: one round trip, no row locks, nothing written.
 DadosPeps carregaDadosPeps(db::Connection& conn, const ChavesPeps& chaves);

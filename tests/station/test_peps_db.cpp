@@ -132,8 +132,10 @@ values (71, 7, 2, 'F', current_date + 25, current_date + 25, 2),
 };
 
 TEST_F(PepsBanco, AchadoDaCaixaMaisAntigaEDasCampanhas) {
-    // Without a date to compare (FIFO off) only the campaigns are read.
+    // Without a date to compare (FIFO off) only the campaigns are read; one round trip.
+    const std::uint64_t antes = conn().roundTrips();
     const estacao::DadosPeps d = estacao::carregaDadosPeps(conn(), chaves(0));
+    EXPECT_EQ(conn().roundTrips() - antes, 1u);
     EXPECT_FALSE(d.almoxarifadoTerceiros);
     EXPECT_FALSE(d.menorDataValidade.isValid());
     EXPECT_FALSE(d.menorDataProducao.isValid());
