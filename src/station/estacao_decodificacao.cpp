@@ -80,11 +80,6 @@ ResultadoPasso EstacaoExpedicao::quantidadeDaEtiqueta() {
     return ResultadoPasso::continua();
 }
 
-ResultadoPasso EstacaoExpedicao::abreLoteDaCaixa() {
-    abreLoteEntrada(leitura_.numeroCaixa);
-    return ResultadoPasso::continua();
-}
-
 void EstacaoExpedicao::abreLoteEntrada(const QString& numeroCaixa) {
     Q_LoteEntrada.close();
     Q_LoteEntrada.bind("NUMERO_CAIXA", numeroCaixa).bind("CODIGO_EMPRESA", codigoEmpresa());
@@ -102,12 +97,11 @@ void EstacaoExpedicao::abreLoteEntrada(const QString& numeroCaixa) {
         controles_["AdrockDateTimeEdit1"].data = r.value(0, "DATA_PRODUCAO").toDate();
 }
 
-ResultadoPasso EstacaoExpedicao::dadosDaCaixa() {
-    return leitura_.emEstoque ? dadosDoLote() : decodificaEtiquetaExterna();
+ResultadoPasso EstacaoExpedicao::dadosDaCaixa(const db::Result& lote) {
+    return leitura_.emEstoque ? dadosDoLote(lote) : decodificaEtiquetaExterna();
 }
 
-ResultadoPasso EstacaoExpedicao::dadosDoLote() {
-    const db::Result& r = Q_LoteEntrada.result();
+ResultadoPasso EstacaoExpedicao::dadosDoLote(const db::Result& r) {
     Leitura& l = leitura_;
     l.idLoteEntrada = r.value(0, "ID_LOTE_ENTRADA");
     l.codigoProduto = texto(r.value(0, "CODIGO_PRODUTO"));

@@ -16,12 +16,15 @@
 #include "database/value.h"
 #include "station/contexto_estacao.h"
 #include "station/controles.h"
+#include "station/dados_caixa.h"
+#include "station/dados_item_leitura.h"
 #include "station/etiqueta.h"
 #include "station/layouts.h"
 #include "station/leitura.h"
 #include "station/mensagem_estacao.h"
 #include "station/operador_estacao.h"
 #include "station/resultado_passo.h"
+#include "station/verificacoes_caixa.h"
 
 namespace devices {
 class SoundPlayer;
@@ -351,14 +354,21 @@ private:
     // Steps of the decoding.
     ResultadoPasso decodificaCaixa();
     ResultadoPasso quantidadeDaEtiqueta();
-    ResultadoPasso abreLoteDaCaixa();
-    ResultadoPasso dadosDaCaixa();
+    ResultadoPasso dadosDaCaixa(const db::Result& lote);
     void abreLoteEntrada(const QString& numeroCaixa);
-    ResultadoPasso dadosDoLote();
+    ResultadoPasso dadosDoLote(const db::Result& lote);
     ResultadoPasso decodificaEtiquetaExterna();
     ResultadoPasso produtoDaEtiquetaExterna(const QString& ean);
     // The last step: weight limits and the registration of the box.
     ResultadoPasso registraLeitura();
+    // Steps and facts of the reading that need the station's state.
+    EstacaoCaixa estacaoCaixa() const;
+    DadosCaixa carregaFatosDaCaixa(bool& paralisacaoAberta);
+    db::Value produtoDaLinha() const;
+    ResultadoPasso verificaPeps(const DadosItemLeitura& item);
+    ResultadoPasso verificaMercadoDestinoDoItem(const DadosItemLeitura& item);
+    ResultadoPasso estornaCaixa();
+    ResultadoPasso confirmaPesoLinhaPendura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();
 

@@ -14,7 +14,19 @@ UPDATE /*PRG #7843*/ QUIRA_PCP.PARALISACAO
    AND DATA_FINAL IS NULL
 )SQL";
 
+// Q_VerificaParalisacao.
+constexpr char kVerificaParalisacao[] = R"SQL(
+SELECT /*PRG #7843*/ EXISTS (SELECT 1 FROM QUIRA_PCP.PARALISACAO
+                              WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
+                                AND DATA_FINAL IS NULL) AS ABERTA
+)SQL";
+
 }  // namespace
+
+db::Statement comandoParalisacaoAberta(std::int64_t sequencialRomaneio) {
+    return {kVerificaParalisacao,
+            {{"SEQUENCIAL_ROMANEIO", static_cast<long long>(sequencialRomaneio)}}};
+}
 
 db::Statement comandoEncerraParalisacao(std::int64_t sequencialRomaneio) {
     return {kLiberaParalisacao,

@@ -15,6 +15,10 @@ namespace estacao {
 // the number of stoppages ended.
 std::int64_t encerraParalisacao(db::Connection& conn, std::int64_t sequencialRomaneio);
 
+// Whether the manifest has an open stoppage (a column ABERTA), to send in a batch with
+// the reading's first reads: the end is then written only when there is one to end.
+db::Statement comandoParalisacaoAberta(std::int64_t sequencialRomaneio);
+
 // The same statement, to send in a batch with the reading's first reads (a batch sent
 // outside a transaction commits by itself).
 db::Statement comandoEncerraParalisacao(std::int64_t sequencialRomaneio);
