@@ -59,7 +59,9 @@ QString arrayNumeros(const std::vector<db::Value>& valores) {
     return u'{' + itens.join(u',') + u'}';
 }
 
-FigurasItem figurasDe(const db::Result& r) {
+}  // namespace
+
+FigurasItem figurasItemDe(const db::Result& r) {
     FigurasItem f;
     if (r.isEmpty()) return f;
     f.sequencialItemPedido = r.first("SEQUENCIAL_ITEM_PEDIDO");
@@ -82,6 +84,8 @@ FigurasItem figurasDe(const db::Result& r) {
     f.situacaoSefazRemessa = r.first("SITUACAO_SEFAZ_REMESSA").toString();
     return f;
 }
+
+namespace {
 
 std::vector<db::Value> idsDe(const db::Value& array) {
     std::vector<db::Value> ids;
@@ -116,7 +120,7 @@ ResultadoRegistro umaTentativa(db::Connection& conn, const PedidoRegistro& pedid
                                                   {"CAIXAS", a.caixas},
                                                   {"LOTES", a.lotes},
                                                   {"PRODUTOS", a.produtos}});
-    r.figuras = figurasDe(travado);
+    r.figuras = figurasItemDe(travado);
     if (travado.isEmpty()) {
         r.recusa = ResultadoPasso::recusa(
             QStringLiteral("Item do pedido não encontrado! Nada foi expedido."), 20);
@@ -178,7 +182,7 @@ ResultadoRegistro umaTentativa(db::Connection& conn, const PedidoRegistro& pedid
                  {"ID_PALLET", pedido.idPalletDesmontar}});
     tx.commit();
     r.tipo = ResultadoRegistro::Tipo::Gravado;
-    r.figuras = figurasDe(gravado);
+    r.figuras = figurasItemDe(gravado);
     r.ids = idsDe(gravado.first("IDS"));
     r.pedidoCompleto = gravado.first("PEDIDO_COMPLETO").toBool();
     return r;

@@ -13,7 +13,8 @@
 
 namespace db {
 class Connection;
-}
+class Result;
+}  // namespace db
 
 namespace estacao {
 
@@ -97,6 +98,10 @@ struct ResultadoRegistro {
 // and writes everything or nothing. Serialization failures and deadlocks are retried
 // a bounded number of times; a lost connection is a value. Never shows anything.
 ResultadoRegistro RegistraCaixa(db::Connection& conn, const PedidoRegistro& pedido);
+
+// The item's figures from a row of pkg_registro_caixa.figuras_item (or of the
+// registration's statements, which end with the same columns).
+FigurasItem figurasItemDe(const db::Result& linha);
 
 // "Este produto já foi expedido no Pedido: …" for a box registered elsewhere; silent
 // when that registration is at most 10 seconds old (a double read of one label).
