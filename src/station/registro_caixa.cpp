@@ -142,13 +142,19 @@ ResultadoRegistro umaTentativa(db::Connection& conn, const PedidoRegistro& pedid
     }
     r.recusa = VerificaSituacaoPedido(r.figuras, pedido.faturamentoNaLiberacao, pedido.importado);
     if (r.recusa.recusou()) return r;
-    const std::optional<DecisaoRegistro> decisao =
+    std::optional<DecisaoRegistro> decisao =
         pedido.decide ? pedido.decide(r.figuras) : std::optional<DecisaoRegistro>();
     if (!decisao) {
         r.tipo = ResultadoRegistro::Tipo::DecisaoMudou;
         return r;
     }
-    r.decisao = *decisao;
+    DecisaoRegistro confirmada = *decisao;
+    if (pedido.confirmaSobTrava) {
+        r.recusa = pedido.confirmaSobTrava(conn, confirmada);
+        if (r.recusa.recusou()) return r;
+    }
+    decisao = confirmada;
+    r.decisao = confirmada;
     QStringList descricoes, usuarios;
     std::vector<db::Value> liberacoes;
     for (const LogItemPedido& l : decisao->logs) {

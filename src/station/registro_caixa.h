@@ -69,6 +69,9 @@ struct PedidoRegistro {
     // read under its row lock: nullopt when those figures no longer lead to the case the
     // operator answered (the caller asks again with the figures it is given).
     std::function<std::optional<DecisaoRegistro>(const FigurasItem&)> decide;
+    // Checks that need more than the item's figures (a composition's components),
+    // run inside the transaction after `decide`: may adjust the decision or refuse.
+    std::function<ResultadoPasso(db::Connection&, DecisaoRegistro&)> confirmaSobTrava;
 };
 
 // The outcome of a registration, a value in every case.

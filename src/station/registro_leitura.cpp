@@ -85,6 +85,28 @@ QString logTrocaProduto(const QString& produtoPedido, const QString& produtoExpe
         .arg(produtoPedido, produtoExpedido, pedido);
 }
 
+ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& r, const SeamsRegistro& seams,
+                                         bool avancaPedido) {
+    ResultadoLeituraRegistro out;
+    out.registro = r;
+    if (r.tipo != ResultadoRegistro::Tipo::Gravado) {
+        out.passo = r.recusa;
+        return out;
+    }
+    out.gravou = r.registrou();
+    out.atualizaGrades = true;
+    out.avancaPedido = avancaPedido && r.pedidoCompleto;
+    if (out.gravou && seams.imprimeEtiquetaCliente) {
+        try {
+            seams.imprimeEtiquetaCliente();
+        } catch (const std::exception& erro) {
+            out.mensagemPosterior = QString::fromUtf8(erro.what()) + QStringLiteral("\r") +
+                                    QString::fromUtf8(kErroEtiquetaCliente);
+        }
+    }
+    return out;
+}
+
 FigurasItem CarregaFigurasItem(db::Connection& conn, const db::Value& sequencialItemPedido) {
     return figurasItemDe(conn.exec(
         "SELECT /*PRG #7843*/ * FROM PKG_REGISTRO_CAIXA.FIGURAS_ITEM(:SEQUENCIAL_ITEM_PEDIDO)",
@@ -214,23 +236,7 @@ ResultadoLeituraRegistro RegistraLeituraSimples(db::Connection& conn, OperadorEs
             figuras = r.figuras;
             continue;
         }
-        out.registro = r;
-        if (r.tipo != ResultadoRegistro::Tipo::Gravado) {
-            out.passo = r.recusa;
-            return out;
-        }
-        out.gravou = r.registrou();
-        out.atualizaGrades = true;
-        out.avancaPedido = r.pedidoCompleto;
-        if (out.gravou && seams.imprimeEtiquetaCliente) {
-            try {
-                seams.imprimeEtiquetaCliente();
-            } catch (const std::exception& erro) {
-                out.mensagemPosterior = QString::fromUtf8(erro.what()) + QStringLiteral("\r") +
-                                        QString::fromUtf8(kErroEtiquetaCliente);
-            }
-        }
-        return out;
+        return concluiRegistro(r, seams, true);
     }
     out.passo = ResultadoPasso::recusa(
         QStringLiteral("As quantidades do item mudaram durante a leitura. Leia a etiqueta "

@@ -50,7 +50,8 @@ struct EntradaRegistro {
     QString codigoProdutoItem;      // the item's product
     QString codigoProdutoRegistro;  // the substitute confirmed (with `substituido`)
     bool substituido = false;
-    QString usuario;  // the logged-in user, for the item's log
+    QString usuario;          // the logged-in user, for the item's log
+    db::Value codigoEmpresa;  // the desk's company (the composition's warehouses)
     // What the registration writes besides the decision (parts, lot, terminal, tare…).
     PedidoRegistro registro;
 };
@@ -89,6 +90,11 @@ struct ResultadoLeituraRegistro {
 ResultadoLeituraRegistro RegistraLeituraSimples(db::Connection& conn, OperadorEstacao& operador,
                                                 const EntradaRegistro& entrada,
                                                 const SeamsRegistro& seams);
+
+// The end of a reading's registration once the transaction ran: what the station
+// applies, and the customer label printed after the commit of a registered box.
+ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& registro,
+                                         const SeamsRegistro& seams, bool avancaPedido);
 
 // The item's figures (the item quantity record and its order's state), read afresh.
 FigurasItem CarregaFigurasItem(db::Connection& conn, const db::Value& sequencialItemPedido);
