@@ -5,6 +5,7 @@
 
 #include "station/decisao_quantidade.h"
 #include "station/limites_peso.h"
+#include "station/partes_capote.h"
 
 using namespace estacao;
 
@@ -308,6 +309,73 @@ TEST(DecisaoQuantidade, DivisaoDoCapote) {
     // Three decimals: each part exact to the gram, the first one taking the remainder.
     EXPECT_EQ(divideCapote(kg(1), {33333, 33333, 33334}, 3),
               (std::vector<Milesimos>{334, 333, 333}));
+}
+
+TEST(PartesCapote, EtiquetasVerificadasAntesDeTudo) {
+    auto parte = [](const char* codigo, std::optional<EtiquetaParteCapote> e) {
+        return ParteCapote{codigo, {}, 50000, std::move(e)};
+    };
+    const EtiquetaParteCapote livre{"0000700001", 1, 50 * kMil, false, {}, 1};
+    EtiquetaParteCapote noRomaneio = livre;
+    noRomaneio.romaneioExpedido = "5012";
+    EtiquetaParteCapote expedida = livre;
+    expedida.expedida = true;
+    EtiquetaParteCapote outraPeca = noRomaneio;
+    outraPeca.tipoPeca = 7;
+    struct Caso {
+        const char* nome;
+        std::vector<ParteCapote> partes;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"todas livres", {parte("20001", livre), parte("20002", livre)}, {}},
+        {"sem etiqueta",
+         {parte("20001", livre), parte("20002", std::nullopt)},
+         "Etiqueta não localizada para o produto 20002 pertencente a composição capote!"},
+        {"ja no romaneio",
+         {parte("20001", noRomaneio)},
+         "Etiqueta do Traseiro já expedida no Romaneio 5012."},
+        {"peca sem nome", {parte("20001", outraPeca)}, "Etiqueta  já expedida no Romaneio 5012."},
+        {"expedida",
+         {parte("20001", livre), parte("20002", expedida)},
+         "Etiqueta 0000700001 já expedida!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoPasso r = VerificaEtiquetasCapote(c.partes);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_FALSE(r.recusou());
+        } else {
+            EXPECT_EQ(r, ResultadoPasso::recusa(c.mensagem, 20, true));
+        }
+    }
+}
+
+TEST(PartesCapote, LinhasEPesosDasPartes) {
+    const EtiquetaParteCapote a{"0000700001", 11, 51 * kMil, false, {}, 1};
+    const EtiquetaParteCapote b{"0000700002", 12, 49 * kMil, false, {}, 3};
+    const std::vector<ParteCapote> comEtiquetas{{"20001", 1, 33333, a}, {"20002", 2, 66667, b}};
+    // Scale weight: shares of it to the gram, the first part taking the difference.
+    std::vector<ParteRegistro> linhas = partesCapote(comEtiquetas, "R1", kg(100));
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].numeroCaixa, "0000700001");
+    EXPECT_EQ(linhas[0].idLoteEntrada, db::Value(11));
+    EXPECT_EQ(linhas[0].peso + linhas[1].peso, kg(100));
+    EXPECT_EQ(linhas[1].peso, kg(66.667));
+    // No scale weight: each labelled part weighs its lot.
+    linhas = partesCapote(comEtiquetas, "R1", 0);
+    EXPECT_EQ(linhas[0].peso, 51 * kMil);
+    EXPECT_EQ(linhas[1].peso, 49 * kMil);
+    // Parts without labels take the capote's label and two-decimal shares.
+    linhas =
+        partesCapote({{"20001", 1, 50000, {}}, {"20002", 2, 30000, {}}, {"20003", 3, 20000, {}}},
+                     "R000000000000009", kg(100.005));
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[2].numeroCaixa, "R000000000000009");
+    EXPECT_TRUE(linhas[2].idLoteEntrada.isNull());
+    EXPECT_EQ(linhas[0].peso, kg(50.005));
+    EXPECT_EQ(linhas[1].peso, kg(30));
+    EXPECT_EQ(linhas[2].peso, kg(20));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "planta_estacao.h"
+#include "station/partes_capote.h"
 #include "station/registro_composicao.h"
 #include "support/test_database.h"
 
@@ -160,6 +161,51 @@ TEST_F(RegistroComposicao, ItemFechadoEnquantoOOperadorDecideOPeso) {
     EXPECT_FALSE(r.gravou);
     EXPECT_EQ(conn().scalar("select count(*) from quira_ven.item_pedido_lote").toInt(), 0);
     EXPECT_EQ(conn().scalar("select count(*) from quira_ven.item_pedido_log").toInt(), 0);
+}
+
+TEST_F(RegistroComposicao, CapoteComEtiquetasDasPartes) {
+    // A capote of a hindquarter (60 %) and a forequarter (40 %), each part in stock under
+    // a label that starts like the capote's.
+    conn().runScript(R"SQL(
+insert into quira_ven.produto (sequencial_produto, codigo_produto, descricao, sequencial_linha, tipo_peca)
+values (40, '10940', 'CAPOTE', 1, null), (41, '10941', 'TRASEIRO', 1, 1), (42, '10942', 'DIANTEIRO', 1, 3);
+insert into quira_ven.composicao (sequencial_produto, sequencial_produto_filho, codigo_almoxarifado,
+                                  quantidade, percentual_peso)
+values (40, 41, 1, 1, 60), (40, 42, 1, 1, 40);
+insert into quira_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
+                                   codigo_produto, quantidade, quantidade_original, tipo_unidade_medida)
+values (5040, 1000, 40, 10940, 10, 10, 'U');
+)SQL");
+    planta_->caixa("R00000000000042T", 41, 61);
+    planta_->caixa("R00000000000042D", 42, 39);
+    std::vector<ParteCapote> partes{{"10941", 41, 60000, {}}, {"10942", 42, 40000, {}}};
+    const QString rotulo = QStringLiteral("R00000000000042XYZ");
+    CarregaEtiquetasCapote(conn(), partes, rotulo, 1);
+    ASSERT_TRUE(partes[0].etiqueta && partes[1].etiqueta);
+    EXPECT_EQ(partes[1].etiqueta->numeroCaixa, "R00000000000042D");
+    ASSERT_FALSE(VerificaEtiquetasCapote(partes).recusou());
+
+    PedidoRegistro p;
+    p.sequencialItemPedido = 5040;
+    p.partes = partesCapote(partes, rotulo, 100 * kMil);
+    p.idLote = rotulo;
+    p.decide = [](const FigurasItem&) { return std::optional<DecisaoRegistro>({true, false, {}}); };
+    const ResultadoRegistro r = RegistraCaixa(conn(), p);
+    ASSERT_EQ(r.tipo, ResultadoRegistro::Tipo::Gravado);
+    const db::Result linhas = conn().exec(
+        "select numero_caixa, peso, id_item_pedido_lote_capote from quira_ven.item_pedido_lote"
+        " order by id_item_pedido_lote");
+    ASSERT_EQ(linhas.rowCount(), 2);
+    EXPECT_EQ(linhas.value(0, "numero_caixa").toString(), "R00000000000042T");
+    EXPECT_EQ(milesimosDe(linhas.value(0, "peso")), 60 * kMil);
+    EXPECT_EQ(milesimosDe(linhas.value(1, "peso")), 40 * kMil);
+    EXPECT_EQ(milesimosDe(linhas.value(1, "id_item_pedido_lote_capote")), milesimosDe(r.ids[0]));
+
+    // Read again: its parts are found shipped in manifest 100, nothing more is written.
+    CarregaEtiquetasCapote(conn(), partes, rotulo, 1);
+    EXPECT_EQ(
+        VerificaEtiquetasCapote(partes),
+        ResultadoPasso::recusa("Etiqueta do Traseiro já expedida no Romaneio 100.", 20, true));
 }
 
 }  // namespace
