@@ -257,6 +257,8 @@ $$;
 --   p_logs_*: item log rows (GravaLogItemPedido);
 --   p_id_lote_tara: a lot whose tara_total takes p_tara_total (hook racks, batches);
 --   p_id_pallet: a pallet taken apart because one of its boxes left it.
+-- The new rows' weight, quantity and count come back too, so that the station adds
+-- them to the manifest's totals instead of summing the whole manifest again.
 CREATE OR REPLACE FUNCTION pkg_registro_caixa.grava(
     p_sequencial_item_pedido numeric, p_aceita boolean, p_encerra boolean,
     p_encerra_completo boolean,
@@ -273,7 +275,8 @@ CREATE OR REPLACE FUNCTION pkg_registro_caixa.grava(
                    expedido numeric, apuracao_quantidade_expedida numeric, liberado bigint,
                    data_validade timestamp, situacao_pedido text, pedido_expedido numeric,
                    situacao_sefaz_expedicao text, situacao_sefaz_remessa text,
-                   pedido_completo boolean)
+                   pedido_completo boolean, peso_registrado numeric,
+                   quantidade_registrada numeric, etiquetas_registradas integer)
     LANGUAGE plpgsql
 AS $$
 DECLARE
@@ -379,11 +382,37 @@ BEGIN
     IF p_id_pallet IS NOT NULL THEN
         PERFORM pkg_pallet.desmontar_pallet(p_id_pallet, 1);
     END IF;
+    -- What the new rows add to the manifest's totals (as Q_Totalizacao_Romaneio counts).
     RETURN QUERY
         SELECT v_ids, f.*,
                NOT EXISTS (SELECT 1 FROM quira_ven.item_pedido i
                             WHERE i.sequencial_pedido = f.sequencial_pedido
-                              AND i.expedido = 0)
-          FROM pkg_registro_caixa.figuras_item(p_sequencial_item_pedido) f;
+                              AND i.expedido = 0),
+               t.peso, t.quantidade, t.etiquetas
+          FROM pkg_registro_caixa.figuras_item(p_sequencial_item_pedido) f
+         CROSS JOIN (SELECT coalesce(sum(coalesce(ipl.peso, 0)), 0) AS peso,
+                            coalesce(sum(CASE WHEN coalesce(pr.apuracao_quantidade_expedida, 0) <> 0
+                                              THEN coalesce(ipl.quantidade, 1) ELSE 1 END), 0)
+                                AS quantidade,
+                            count(ipl.id_item_pedido_lote)::integer AS etiquetas
+                       FROM quira_ven.item_pedido_lote ipl
+                       JOIN quira_ven.item_pedido it
+                         ON it.sequencial_item_pedido = ipl.sequencial_item_pedido
+                       LEFT JOIN quira_ven.produto pr
+                              ON pr.sequencial_produto
+                                 = coalesce(ipl.sequencial_produto, it.sequencial_produto)
+                      WHERE ipl.id_item_pedido_lote = ANY (v_ids)) t;
+END;
+$$;
+
+-- EncerraItemPedido: the item is closed and its figures recomputed.
+CREATE OR REPLACE FUNCTION pkg_registro_caixa.encerra_item_pedido(p_sequencial_item_pedido numeric)
+    RETURNS void
+    LANGUAGE plpgsql
+AS $$
+BEGIN
+    UPDATE quira_ven.item_pedido SET expedido = 1
+     WHERE sequencial_item_pedido = p_sequencial_item_pedido;
+    PERFORM pkg_item_pedido_lote.atualiza_item_pedido(p_sequencial_item_pedido);
 END;
 $$;

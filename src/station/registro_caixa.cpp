@@ -191,6 +191,9 @@ ResultadoRegistro umaTentativa(db::Connection& conn, const PedidoRegistro& pedid
     r.figuras = figurasItemDe(gravado);
     r.ids = idsDe(gravado.first("IDS"));
     r.pedidoCompleto = gravado.first("PEDIDO_COMPLETO").toBool();
+    r.pesoRegistrado = milesimosDe(gravado.first("PESO_REGISTRADO"));
+    r.quantidadeRegistrada = milesimosDe(gravado.first("QUANTIDADE_REGISTRADA"));
+    r.etiquetasRegistradas = static_cast<int>(gravado.first("ETIQUETAS_REGISTRADAS").toInt());
     return r;
 }
 

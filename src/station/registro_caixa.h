@@ -89,7 +89,12 @@ struct ResultadoRegistro {
     FigurasItem figuras;
     std::vector<db::Value> ids;   // new ITEM_PEDIDO_LOTE ids, in the order of the parts
     bool pedidoCompleto = false;  // every item of the order is closed
-    int tentativas = 0;           // transactions run (serialization failures retried)
+    // What the new rows add to the manifest's totals (Q_Totalizacao_Romaneio): weight,
+    // quantity (pieces when the product counts them, else one a row) and labels.
+    Milesimos pesoRegistrado = 0;
+    Milesimos quantidadeRegistrada = 0;
+    int etiquetasRegistradas = 0;
+    int tentativas = 0;  // transactions run (serialization failures retried)
 
     // This reading registered its box (the station's `gravou`).
     bool registrou() const { return tipo == Tipo::Gravado && decisao.aceita; }

@@ -85,6 +85,20 @@ QString logTrocaProduto(const QString& produtoPedido, const QString& produtoExpe
         .arg(produtoPedido, produtoExpedido, pedido);
 }
 
+ResultadoPasso avisoLeituraPallets(const QString& texto, bool leituraPallets) {
+    if (!leituraPallets && texto.trimmed().toUpper().startsWith(u'P'))
+        return ResultadoPasso::aviso(
+            QStringLiteral("É necessário habilitar a opção \"Leitura de Pallets\" !"), 20);
+    return ResultadoPasso::continua();
+}
+
+db::Value palletADesmontar(const QString& texto, bool leituraPallets, const db::Value& idPallet,
+                           bool desmontarAutomatico) {
+    if (!desmontarAutomatico || idPallet.isNullOrEmpty()) return {};
+    if (avisoLeituraPallets(texto, leituraPallets).avisou()) return {};
+    return idPallet;
+}
+
 ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& r, const SeamsRegistro& seams,
                                          bool avancaPedido) {
     ResultadoLeituraRegistro out;

@@ -91,6 +91,16 @@ ResultadoLeituraRegistro RegistraLeituraSimples(db::Connection& conn, OperadorEs
                                                 const EntradaRegistro& entrada,
                                                 const SeamsRegistro& seams);
 
+// After a registration, a pallet label ("P…") read while "Leitura de Pallets" is off:
+// "É necessário habilitar a opção "Leitura de Pallets" !" (20), and its pallet is not
+// taken apart.
+ResultadoPasso avisoLeituraPallets(const QString& texto, bool leituraPallets);
+// The sale-side pallet a registration takes apart: the box's pallet when it says so
+// (DESMONTAR_AUTOMATICO = 1), unless the label is a pallet label read without the
+// pallet option; null otherwise.
+db::Value palletADesmontar(const QString& texto, bool leituraPallets, const db::Value& idPallet,
+                           bool desmontarAutomatico);
+
 // The end of a reading's registration once the transaction ran: what the station
 // applies, and the customer label printed after the commit of a registered box.
 ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& registro,

@@ -6,6 +6,7 @@
 #include "station/decisao_quantidade.h"
 #include "station/limites_peso.h"
 #include "station/partes_capote.h"
+#include "station/registro_leitura.h"
 
 using namespace estacao;
 
@@ -376,6 +377,19 @@ TEST(PartesCapote, LinhasEPesosDasPartes) {
     EXPECT_EQ(linhas[0].peso, kg(50.005));
     EXPECT_EQ(linhas[1].peso, kg(30));
     EXPECT_EQ(linhas[2].peso, kg(20));
+}
+
+TEST(AposRegistro, RotuloDePalletSemAOpcao) {
+    const ResultadoPasso aviso =
+        ResultadoPasso::aviso("É necessário habilitar a opção \"Leitura de Pallets\" !", 20);
+    EXPECT_EQ(avisoLeituraPallets(" p00000000000123", false), aviso);
+    EXPECT_FALSE(avisoLeituraPallets("P00000000000123", true).avisou());
+    EXPECT_FALSE(avisoLeituraPallets("0000100001", false).avisou());
+    EXPECT_EQ(palletADesmontar("0000100001", false, 9, true), db::Value(9));
+    EXPECT_TRUE(palletADesmontar("0000100001", false, 9, false).isNull());
+    EXPECT_TRUE(palletADesmontar("P00000000000009", false, 9, true).isNull());
+    EXPECT_EQ(palletADesmontar("P00000000000009", true, 9, true), db::Value(9));
+    EXPECT_TRUE(palletADesmontar("0000100001", false, {}, true).isNull());
 }
 
 }  // namespace

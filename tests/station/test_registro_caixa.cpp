@@ -14,6 +14,7 @@
 #include "planta_estacao.h"
 #include "station/decisao_quantidade.h"
 #include "station/registro_caixa.h"
+#include "station/rotinas_item_pedido.h"
 #include "support/test_database.h"
 
 using namespace estacao;
@@ -98,6 +99,10 @@ TEST_F(RegistroCaixa, CaixaEmEstoqueGravaLinhaLoteDeExpedicaoEFigurasDoItem) {
     ASSERT_EQ(r.ids.size(), 1u);
     EXPECT_EQ(r.figuras.pesado, kMil);
     EXPECT_EQ(r.figuras.restante, 3 * kMil);
+    // What the box adds to the manifest's totals.
+    EXPECT_EQ(r.pesoRegistrado, 20 * kMil);
+    EXPECT_EQ(r.quantidadeRegistrada, kMil);
+    EXPECT_EQ(r.etiquetasRegistradas, 1);
     EXPECT_FALSE(conn().inTransaction());
 
     const db::Result linha =
@@ -306,6 +311,42 @@ TEST_F(RegistroCaixa, PrateleiraPalletETaraNaMesmaTransacao) {
                              " values (2, 5003, '0000100500', :i)",
                              {{"i", id}}),
                  db::UniqueViolation);
+}
+
+TEST_F(RegistroCaixa, LogEEncerramentoAvulsos) {
+    conn().exec(
+        "insert into quira_ven.item_pedido_lote (id_item_pedido_lote,"
+        " sequencial_item_pedido, numero_caixa, peso) values (1, 5001, 'X', 20)");
+    EncerraItemPedido(conn(), 5001);
+    GravaLogItemPedido(conn(), "(LIBERACAO) - PRODUTO : 10101 - PEDIDO : 21000", "SUPERVISOR", true,
+                       5001);
+    EXPECT_EQ(conta("select expedido * 10 + quantidade_expedido from quira_ven.item_pedido"
+                    " where sequencial_item_pedido = 5001"),
+              11);
+    const db::Result log = conn().exec("select * from quira_ven.item_pedido_log");
+    ASSERT_EQ(log.rowCount(), 1);
+    EXPECT_EQ(log.first("username").toString(), "SUPERVISOR");
+    EXPECT_EQ(log.first("liberacao").toInt(), 1);
+    EXPECT_FALSE(log.first("data").isNull());
+}
+
+TEST_F(RegistroCaixa, DeadlockESerializacaoSaoRepetidosSemAparecer) {
+    const db::Value id = lote("0000100700");
+    PedidoRegistro p = pedido(5001, "0000100700", id);
+    int chamadas = 0;
+    // Stands for any statement of the transaction failing with either error.
+    p.confirmaSobTrava = [&](db::Connection&, DecisaoRegistro&) {
+        ++chamadas;
+        if (chamadas == 1) throw db::DeadlockDetected("deadlock detected", "40P01");
+        if (chamadas == 2) throw db::SerializationFailure("could not serialize", "40001");
+        return ResultadoPasso::continua();
+    };
+    const ResultadoRegistro r = RegistraCaixa(conn(), p);
+    EXPECT_EQ(r.tipo, Tipo::Gravado);
+    EXPECT_EQ(r.tentativas, 3);
+    EXPECT_EQ(registros(5001), 1);
+    EXPECT_EQ(expedidoLote(id), 1);
+    EXPECT_FALSE(conn().inTransaction());
 }
 
 TEST_F(RegistroCaixa, ConexaoDerrubadaNoMeioNaoDeixaNadaEPodeSerReaberta) {
