@@ -11,7 +11,7 @@ PACKAGES=(
   libcups2-dev cups-daemon poppler-utils
   libpq-dev postgresql
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth openssl x11vnc
+  xvfb xauth openssl x11vnc python3
 )
 
 # One dpkg-query for all: it prints the packages it knows, with their state.

@@ -237,12 +237,16 @@ bool Connection::reopen() {
 }
 
 void Connection::beginTransaction() {
-    // One round trip: the lock timeout holds for this transaction only, so the host's
-    // session is left as it was when the transaction ends.
-    const std::string sql = "BEGIN; SET LOCAL lock_timeout = '" + lockTimeoutSetting() + "'";
-    PGresult* res = PQexec(conn_, sql.c_str());
-    if (!res || PQresultStatus(res) != PGRES_COMMAND_OK) raise(res);
-    PQclear(res);
+    // Sent in front of the transaction's first statement, in the same round trip. The
+    // lock timeout holds for this transaction only, so the host's session is left as it
+    // was when the transaction ends.
+    pendingBegin_ = true;
+}
+
+bool Connection::dropPendingBegin() {
+    const bool pending = pendingBegin_;
+    pendingBegin_ = false;
+    return pending;
 }
 
 std::unique_ptr<Connection> Connection::openSibling() const {
@@ -268,6 +272,7 @@ std::string Connection::serverParameter(const char* name) const {
 }
 
 bool Connection::inTransaction() const {
+    if (pendingBegin_) return true;
     PGTransactionStatusType s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
@@ -282,41 +287,135 @@ const TranslatedSql& Connection::translated(std::string_view sql) {
     return translations_.emplace(std::string(sql), translateNamedParameters(sql)).first->second;
 }
 
-Result Connection::exec(std::string_view sql, const Params& params) {
+struct Connection::Encoded {
+    std::string statement;
+    std::vector<EncodedParam> params;
+    std::vector<Oid> types;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    int count() const { return static_cast<int>(params.size()); }
+};
+
+Connection::Encoded Connection::encodeStatement(std::string_view sql, const Params& params) {
     if (sql.find('\0') != std::string_view::npos)
         throw StatementError("Instrução SQL com o caractere nulo.");
     const TranslatedSql& t = translated(sql);
     const size_t n = t.names.size();
     format_ = SessionFormat::refresh(conn_, format_);
-    std::vector<EncodedParam> encoded;
-    encoded.reserve(n);
+    Encoded e;
+    e.params.reserve(n);
     for (const auto& name : t.names) {
         const Value* v = params.find(name);
         if (!v) throw StatementError("Parâmetro :" + name + " sem valor.");
-        encoded.push_back(encode(*v, *format_));
+        e.params.push_back(encode(*v, *format_));
     }
-    const std::string statement = format_->encodeUtf8(t.sql);
-    std::vector<Oid> types(n);
-    std::vector<const char*> values(n);
-    std::vector<int> lengths(n), formats(n);
+    e.statement = format_->encodeUtf8(t.sql);
+    e.types.resize(n);
+    e.values.resize(n);
+    e.lengths.resize(n);
+    e.formats.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const EncodedParam& p = encoded[i];
-        types[i] = p.type;
+        const EncodedParam& p = e.params[i];
+        e.types[i] = p.type;
         if (p.null) {
-            values[i] = nullptr;
+            e.values[i] = nullptr;
         } else if (p.binary) {
-            values[i] = p.bytes.constData();
-            lengths[i] = static_cast<int>(p.bytes.size());
-            formats[i] = 1;
+            e.values[i] = p.bytes.constData();
+            e.lengths[i] = static_cast<int>(p.bytes.size());
+            e.formats[i] = 1;
         } else {
-            values[i] = p.text.c_str();
+            e.values[i] = p.text.c_str();
         }
     }
-    PGresult* res = PQexecParams(conn_, statement.c_str(), static_cast<int>(n), types.data(),
-                                 values.data(), lengths.data(), formats.data(), 0);
+    return e;
+}
+
+Result Connection::exec(std::string_view sql, const Params& params) {
+    if (pendingBegin_) return std::move(execPipelined({{sql, &params}}).front());
+    const Encoded e = encodeStatement(sql, params);
+    ++roundTrips_;
+    PGresult* res = PQexecParams(conn_, e.statement.c_str(), e.count(), e.types.data(),
+                                 e.values.data(), e.lengths.data(), e.formats.data(), 0);
     ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
     return Result(res, format_);
+}
+
+std::vector<Result> Connection::execBatch(const std::vector<Statement>& statements) {
+    std::vector<std::pair<std::string_view, const Params*>> views;
+    views.reserve(statements.size());
+    for (const Statement& s : statements) views.emplace_back(s.sql, &s.params);
+    return execPipelined(views);
+}
+
+std::vector<Result> Connection::execPipelined(
+    const std::vector<std::pair<std::string_view, const Params*>>& statements) {
+    // A transaction opened by a guard starts with the batch.
+    static const Params none;
+    const Params lockTimeout{{"t", lockTimeoutSetting()}};
+    std::vector<std::pair<std::string_view, const Params*>> all;
+    const bool begins = pendingBegin_;
+    if (begins) {
+        all.emplace_back("BEGIN", &none);
+        all.emplace_back("SELECT set_config('lock_timeout', :t, true)", &lockTimeout);
+    }
+    all.insert(all.end(), statements.begin(), statements.end());
+    std::vector<Encoded> encoded;
+    encoded.reserve(all.size());
+    for (const auto& [sql, params] : all) encoded.push_back(encodeStatement(sql, *params));
+
+    if (PQenterPipelineMode(conn_) != 1) raise(nullptr);
+    ++roundTrips_;
+    bool sent = true;
+    for (const Encoded& e : encoded) {
+        if (PQsendQueryParams(conn_, e.statement.c_str(), e.count(), e.types.data(),
+                              e.values.data(), e.lengths.data(), e.formats.data(), 0) != 1) {
+            sent = false;
+            break;
+        }
+    }
+    if (sent && PQpipelineSync(conn_) != 1) sent = false;
+    if (!sent) {
+        // The connection failed while sending; nothing of the batch can be trusted.
+        PQexitPipelineMode(conn_);
+        raise(nullptr);
+    }
+
+    // Every statement's result, then the synchronisation point. The first failure is
+    // kept; the statements after it come back aborted.
+    std::vector<Result> results;
+    results.reserve(encoded.size());
+    PGresult* failure = nullptr;
+    bool broken = false;
+    for (size_t i = 0; i < encoded.size() && !broken; ++i) {
+        PGresult* res = PQgetResult(conn_);
+        if (!res) {
+            broken = true;
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            results.emplace_back(res, format_);
+        } else if (!failure && status != PGRES_PIPELINE_ABORTED) {
+            failure = res;
+        } else {
+            PQclear(res);
+        }
+        // The end of this statement's results.
+        while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+    }
+    if (!broken) {
+        PGresult* sync = PQgetResult(conn_);
+        if (!sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC) broken = true;
+        if (sync) PQclear(sync);
+    }
+    PQexitPipelineMode(conn_);
+    if (begins && !broken && !failure) pendingBegin_ = false;
+    if (begins && (broken || failure)) pendingBegin_ = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (failure || broken) raise(failure);
+    if (begins) results.erase(results.begin(), results.begin() + 2);
+    return results;
 }
 
 Value Connection::scalar(std::string_view sql, const Params& params) {
@@ -324,8 +423,14 @@ Value Connection::scalar(std::string_view sql, const Params& params) {
 }
 
 void Connection::runScript(std::string_view sql) {
-    PGresult* res = PQexec(conn_, std::string(sql).c_str());
+    std::string text(sql);
+    if (pendingBegin_) {
+        text = "BEGIN; SET LOCAL lock_timeout = '" + lockTimeoutSetting() + "'; " + text;
+    }
+    ++roundTrips_;
+    PGresult* res = PQexec(conn_, text.c_str());
     ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (pendingBegin_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) pendingBegin_ = false;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
     PQclear(res);
 }

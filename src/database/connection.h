@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ private:
     std::vector<std::pair<std::string, Value>> items_;  // names lower case
 };
 
+// A statement of a batch: its text with :name parameters and their values.
+struct Statement {
+    std::string sql;
+    Params params;
+};
+
 // One libpq connection. Either owns the connection it opened or adopts one handed
 // over by the host, which it never closes. Statements run in autocommit unless a
 // Transaction is open on the connection.
@@ -55,6 +62,14 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     Result exec(std::string_view sql, const Params& params = {});
+    // Several statements sent together and answered in one round trip (libpq pipeline
+    // mode), results in the same order. Without an open transaction the batch is one
+    // implicit transaction: a failing statement undoes the ones before it and the ones
+    // after it do not run. Throws the typed error of the first statement that failed.
+    std::vector<Result> execBatch(const std::vector<Statement>& statements);
+    // Round trips to the server since the connection was made: every exec, batch and
+    // script is one. Readings and benchmarks count their cost with it.
+    std::uint64_t roundTrips() const { return roundTrips_; }
     // First column of the first row; null when no row.
     Value scalar(std::string_view sql, const Params& params = {});
 
@@ -97,7 +112,14 @@ private:
         const std::vector<std::pair<std::string, std::string>>& options);
     static std::unique_ptr<Connection> finishOpening(pg_conn* conn);
     void prepareSession();
+    // Opens the transaction with the next statement sent (one round trip less).
     void beginTransaction();
+    // The transaction guard ends before any statement was sent: nothing to undo.
+    bool dropPendingBegin();
+    struct Encoded;
+    Encoded encodeStatement(std::string_view sql, const Params& params);
+    std::vector<Result> execPipelined(
+        const std::vector<std::pair<std::string_view, const Params*>>& statements);
     std::string lockTimeoutSetting() const;
     const TranslatedSql& translated(std::string_view sql);
     [[noreturn]] void raise(pg_result* res);
@@ -105,6 +127,8 @@ private:
     pg_conn* conn_ = nullptr;
     bool owns_ = false;
     int depth_ = 0;
+    bool pendingBegin_ = false;
+    std::uint64_t roundTrips_ = 0;
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     std::shared_ptr<const SessionFormat> format_;
     std::unordered_map<std::string, TranslatedSql> translations_;

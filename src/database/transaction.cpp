@@ -36,6 +36,33 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() { finish(true); }
+
+std::vector<Result> Transaction::commitWith(std::vector<Statement> statements) {
+    if (!active_) throw StatementError("Transação já encerrada.");
+    if (!savepoint_.empty()) {
+        std::vector<Result> results = conn_.execBatch(statements);
+        commit();
+        return results;
+    }
+    statements.push_back({"COMMIT", {}});
+    active_ = false;
+    --conn_.depth_;
+    std::vector<Result> results;
+    try {
+        results = conn_.execBatch(statements);
+    } catch (...) {
+        // A statement failed: the COMMIT behind it did not run; undo the rest.
+        conn_.dropPendingBegin();
+        try {
+            if (conn_.inTransaction()) conn_.exec("ROLLBACK");
+        } catch (...) {
+            // A lost connection has rolled back by itself.
+        }
+        throw;
+    }
+    results.pop_back();
+    return results;
+}
 void Transaction::rollback() { finish(false); }
 
 void Transaction::finish(bool keep) {
@@ -43,6 +70,8 @@ void Transaction::finish(bool keep) {
     active_ = false;
     --conn_.depth_;
     if (savepoint_.empty()) {
+        // Nothing was sent since BEGIN was asked for: there is nothing to end.
+        if (conn_.dropPendingBegin()) return;
         if (keep && conn_.transactionFailed()) {
             // COMMIT of a failed transaction silently rolls back; say so instead.
             conn_.exec("ROLLBACK");

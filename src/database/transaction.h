@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "connection.h"
+#include "result.h"
 
 namespace db {
-
-class Connection;
 
 // Opens a transaction (BEGIN) or, inside one, a savepoint. Rolls back on destruction
 // unless committed, so an exception never leaves half of a change behind.
@@ -25,6 +27,10 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Runs the statements and commits, all in one round trip; results in order (the
+    // COMMIT's left out). A failing statement rolls the whole transaction back and
+    // throws its error. Inside a savepoint: the statements, then the savepoint released.
+    std::vector<Result> commitWith(std::vector<Statement> statements);
     void rollback();
     bool isActive() const { return active_; }
     bool isSavepoint() const { return !savepoint_.empty(); }

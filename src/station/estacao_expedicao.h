@@ -21,6 +21,7 @@
 #include "station/leitura.h"
 #include "station/mensagem_estacao.h"
 #include "station/operador_estacao.h"
+#include "station/resultado_passo.h"
 
 namespace devices {
 class SoundPlayer;
@@ -42,9 +43,20 @@ namespace estacao {
 // operator's actions to the methods below, inside app::guarded or the form's handler
 // runner, since a refusal ends its action with app::SilentAbort after its message.
 //
-// Everything runs on the caller's thread, on the session's main connection. A reading
-// works inside a transaction of its own that FinalizaGravacao commits or rolls back;
-// the label-reading log goes through a second connection.
+// The class is split by room: estacao_inicio.cpp (start-up and parameter sets),
+// estacao_grades.cpp (orders, items, components), estacao_entrada.cpp (the entry paths:
+// label edit, manual dialog, delivered labels, keys), estacao_decodificacao.cpp (the box
+// of a label), estacao_casamento_item.cpp (the order item of the box),
+// estacao_leitura.cpp (the reading's steps in their order) and estacao_mensagens.cpp
+// (messages, sounds, refusals).
+//
+// Everything runs on the caller's thread, on the session's main connection. A reading's
+// checks read without a transaction and without row locks; each step returns go on,
+// warning or refusal (ResultadoPasso), and a refusal ends the reading through one path
+// (message, scale-file switch off, vErro). Rows that must survive a refusal are written
+// by their own short statements; only the registration takes row locks, in one short
+// transaction after every dialog. The label-reading log goes through a second
+// connection.
 class EstacaoExpedicao {
 public:
     EstacaoExpedicao(db::Session& session, ContextoEstacao contexto, OperadorEstacao& operador);
@@ -246,6 +258,18 @@ public:
     // abort after the message.
     void SetaItemPedido(const QString& codBarra);
 
+    // ---- Item matching (steps of the reading) ---------------------------------------
+    // Chooses the order item the decoded box counts against: stores it in the reading
+    // (sequencialItemPedido, codigoProdutoRegistro, detalhesItemArmazenados) and the
+    // message details.
+    ResultadoPasso casaItemPedido();
+    // With the composition group shown or a capote item: the composition grid on the
+    // component that takes the box.
+    ResultadoPasso localizaComposicaoDaCaixa();
+    // No item details stored and no open item of the product: the substitution dialog;
+    // cancelling ends the reading silently.
+    ResultadoPasso verificaProdutoNoPedido();
+
     // The label edit's entry (EditCodBarra exit): log, cut, sale block, item, decode.
     void EditCodBarraExit(const QString& textoEdit);
     // A label delivered whole (serial reader, Ctrl+Shift+E): prepared like the label
@@ -319,15 +343,22 @@ private:
     void pesaCarcacaConfirmada();
     bool EstornaSemEtiqueta(const QString& texto);
     void abreLeitorSerial();
-    // Pipeline steps of the decoding.
+    // The reading: its start, its steps, the refusal path and the final clean-up.
     void iniciaLeitura();
-    void decodificaCaixa();
-    void quantidadeDaEtiqueta();
-    void abreLoteEntrada(const QString& numeroCaixa);
-    void dadosDoLote();
-    void decodificaEtiquetaExterna();
+    void encerraComRecusa(const ResultadoPasso& resultado);
     void limpezaFinal();
     void abreTransacaoLeitura();
+    // Steps of the decoding.
+    ResultadoPasso decodificaCaixa();
+    ResultadoPasso quantidadeDaEtiqueta();
+    ResultadoPasso abreLoteDaCaixa();
+    ResultadoPasso dadosDaCaixa();
+    void abreLoteEntrada(const QString& numeroCaixa);
+    ResultadoPasso dadosDoLote();
+    ResultadoPasso decodificaEtiquetaExterna();
+    ResultadoPasso produtoDaEtiquetaExterna();
+    // The last step: weight limits and the registration of the box.
+    ResultadoPasso registraLeitura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();
 

@@ -98,6 +98,13 @@ QString msgEanNaoCadastrado() {
     return QStringLiteral("É necessário informar o Código EAN no Cadastro de Produtos !");
 }
 QString msgProdutoInvalido() { return QStringLiteral("Código do produto inválido !"); }
+
+QString msgParametrizeCodigoBarras(int chave, const QString& campo) {
+    return QStringLiteral(
+               "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra "
+               "!\rChave: ") +
+           QString::number(chave) + QStringLiteral("\rCampo: ") + campo;
+}
 Recusa recusaCodigoInvalido() { return {msgCodigoInvalido(), 28, false}; }
 Recusa recusaPesoZero() { return {msgPesoZero(), 26, false}; }
 Recusa recusaPesoInvalido() { return {msgPesoInvalido(), 28, false}; }

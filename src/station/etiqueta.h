@@ -123,6 +123,9 @@ QString msgPesoInvalido();      // "Peso do produto inválido !"
 QString msgDataInvalida();      // "Data inválida !"
 QString msgEanNaoCadastrado();  // "É necessário informar o Código EAN no Cadastro de Produtos !"
 QString msgProdutoInvalido();   // "Código do produto inválido !"
+// A label length without a layout: "É necessário parametrizar o Código de Barras ..."
+// naming the layout key and the field looked for.
+QString msgParametrizeCodigoBarras(int chave, const QString& campo);
 Recusa recusaCodigoInvalido();  // 28
 Recusa recusaPesoZero();        // 26
 Recusa recusaPesoInvalido();    // 28

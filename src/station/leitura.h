@@ -54,6 +54,11 @@ struct Leitura {
     bool detalhesItemArmazenados = false;
     bool naPrateleira = false;
     bool substituido = false;
+
+    // A step ended the reading without a refusal (a branch that takes the box over).
+    bool encerrada = false;
+    // Every check passed: the box may be registered.
+    bool prontaParaRegistro = false;
 };
 
 }  // namespace estacao

@@ -177,6 +177,84 @@ TEST_F(ConnectionTest, ScriptRunsSeveralStatementsAndReportsItsTypedError) {
     EXPECT_EQ(count(*conn_), 2);
 }
 
+TEST_F(ConnectionTest, BatchAnswersInOneRoundTripAndFailsAsAWhole) {
+    const auto before = conn_->roundTrips();
+    const auto results =
+        conn_->execBatch({{"insert into t_items values (:id, :name)", {{"id", 1}, {"name", "a"}}},
+                          {"insert into t_items values (2, 'b')", {}},
+                          {"select count(*) as n from t_items", {}}});
+    EXPECT_EQ(conn_->roundTrips() - before, 1u);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2].first("N").toInt(), 2);
+
+    // Outside a transaction the batch is one: the failure takes back what came before it.
+    try {
+        conn_->execBatch({{"insert into t_items values (3, 'c')", {}},
+                          {"insert into t_items values (1, 'dup')", {}},
+                          {"insert into t_items values (4, 'd')", {}}});
+        ADD_FAILURE() << "the duplicate key must fail the batch";
+    } catch (const db::UniqueViolation&) {
+    }
+    EXPECT_EQ(count(*conn_), 2);
+    EXPECT_FALSE(conn_->inTransaction());
+}
+
+TEST_F(ConnectionTest, TransactionCostsNoRoundTripOfItsOwn) {
+    struct Case {
+        const char* name;
+        bool commit;
+        long long rowsAfter;
+    };
+    for (const Case& c : {Case{"rollback", false, 0}, Case{"commit", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        conn_->exec("truncate t_items");
+        const auto before = conn_->roundTrips();
+        {
+            db::Transaction tx(*conn_);
+            EXPECT_TRUE(conn_->inTransaction());
+            // BEGIN travels with the first statement, inside the lock timeout.
+            conn_->exec("insert into t_items values (1, 'a')");
+            EXPECT_EQ(conn_->scalar("select current_setting('lock_timeout')").toString(), "10s");
+            if (c.commit) tx.commit();
+        }
+        EXPECT_EQ(conn_->roundTrips() - before, 3u);
+        EXPECT_EQ(count(*conn_), c.rowsAfter);
+    }
+    // A guard that sent nothing ends without a round trip.
+    const auto before = conn_->roundTrips();
+    {
+        db::Transaction tx(*conn_);
+        tx.commit();
+    }
+    { db::Transaction tx(*conn_); }
+    EXPECT_EQ(conn_->roundTrips(), before);
+    EXPECT_FALSE(conn_->inTransaction());
+}
+
+TEST_F(ConnectionTest, CommitWithWritesAndCommitsInOneRoundTripOrNothing) {
+    {
+        db::Transaction tx(*conn_);
+        conn_->exec("insert into t_items values (1, 'a')");
+        const auto before = conn_->roundTrips();
+        const auto results = tx.commitWith(
+            {{"update t_items set name = 'b' where id = 1", {}}, {"select name from t_items", {}}});
+        EXPECT_EQ(conn_->roundTrips() - before, 1u);
+        EXPECT_EQ(results.at(1).first("NAME").toString(), "b");
+        EXPECT_FALSE(tx.isActive());
+    }
+    EXPECT_FALSE(conn_->inTransaction());
+    {
+        db::Transaction tx(*conn_);
+        conn_->exec("insert into t_items values (2, 'c')");
+        EXPECT_THROW(tx.commitWith({{"insert into t_items values (1, 'dup')", {}}}),
+                     db::UniqueViolation);
+        EXPECT_FALSE(conn_->inTransaction());
+    }
+    auto other = db::Connection::open(database_->conninfo());
+    EXPECT_EQ(other->scalar("select string_agg(name, ',' order by id) from t_items").toString(),
+              "b");
+}
+
 TEST_F(ConnectionTest, CommitOfAFailedTransactionIsReportedNotSilent) {
     db::Transaction tx(*conn_);
     conn_->exec("insert into t_items values (1, 'a')");

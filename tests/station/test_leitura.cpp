@@ -47,7 +47,8 @@ protected:
         return e;
     }
 
-    // Runs an action that may end with a refusal; true when it was refused.
+    // Runs an action that may end with a refusal; true when it was refused: at the entry
+    // (a silent abort after the message) or by a step of the reading (vErro).
     template <class F>
     bool recusada(F&& f) {
         try {
@@ -55,7 +56,7 @@ protected:
         } catch (const app::SilentAbort&) {
             return true;
         }
-        return false;
+        return estacao_->leitura().vErro;
     }
 
     std::unique_ptr<TestDatabase> database_;
@@ -171,15 +172,15 @@ TEST_F(LeituraEstacao, RecusasDaEntrada) {
     EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("P123"); }));
     EXPECT_TRUE(e.controles().marcado("cbLeituraDePallets"));
     EXPECT_TRUE(operador_.mensagens.empty());
-    // A box label unchecks it again.
-
-    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("12345"); }));
+    // A box label unchecks it again. Refusals at the entry end like every refusal of a
+    // reading: with vErro set, so that no caller adds a "not found" message.
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("12345"); }));
     EXPECT_EQ(operador_.ultima().texto,
               "É necessário parametrizar o Código de Barras no Parâmetros de Código de Barra !"
               "\rChave: 5\rCampo: ");
     EXPECT_EQ(operador_.ultima().tamanho, 19);
 
-    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("G000000001"); }));
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("G000000001"); }));
     EXPECT_EQ(operador_.ultima().texto,
               "Para ler Etiqueta de Gancheira é Necessário informar a Opção Balança!");
     EXPECT_FALSE(conn().inTransaction());
