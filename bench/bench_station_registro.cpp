@@ -113,6 +113,8 @@ int main() {
         std::vector<std::vector<double>> tempos(static_cast<size_t>(estacoes));
         std::vector<std::unique_ptr<db::Connection>> conexoes;
         for (int e = 0; e < estacoes; ++e) conexoes.push_back(db::Connection::open(alvo));
+        std::uint64_t idasAntes = 0;
+        for (const auto& c : conexoes) idasAntes += c->roundTrips();
         const auto inicio = std::chrono::steady_clock::now();
         std::vector<std::thread> threads;
         for (int e = 0; e < estacoes; ++e) {
@@ -135,13 +137,14 @@ int main() {
             });
         }
         for (std::thread& t : threads) t.join();
+        std::uint64_t idasTotal = 0;
+        for (const auto& c : conexoes) idasTotal += c->roundTrips();
         const double segundos =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         std::vector<double> todos;
         for (const auto& v : tempos) todos.insert(todos.end(), v.begin(), v.end());
-        // BEGIN (with the lock timeout), the locking read, the writing, COMMIT.
-        const int idas = 4;
-        std::printf("%-9d %10.2f %10.2f %10.2f %10.0f %12d\n", estacoes, percentil(todos, 0.50),
+        const double idas = static_cast<double>(idasTotal - idasAntes) / total;
+        std::printf("%-9d %10.2f %10.2f %10.2f %10.0f %12.2f\n", estacoes, percentil(todos, 0.50),
                     percentil(todos, 0.95), percentil(todos, 0.99), total / segundos, idas);
     }
     return 0;

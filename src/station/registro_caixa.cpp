@@ -162,31 +162,33 @@ ResultadoRegistro umaTentativa(db::Connection& conn, const PedidoRegistro& pedid
         usuarios << l.usuario;
         liberacoes.emplace_back(l.liberacao ? 1 : 0);
     }
-    const db::Result gravado = conn.exec(
-        kGrava, {{"ITEM", pedido.sequencialItemPedido},
-                 {"ACEITA", decisao->aceita},
-                 {"ENCERRA", decisao->encerra},
-                 {"ENCERRA_COMPLETO", decisao->aceita && pedido.encerraSeCompleto},
-                 {"CAIXAS", a.caixas},
-                 {"LOTES", a.lotes},
-                 {"PESOS", a.pesos},
-                 {"PRODUTOS", a.produtos},
-                 {"ID_LOTE", pedido.idLote},
-                 {"DATA_PRODUCAO",
-                  pedido.dataProducao.isValid() ? db::Value(pedido.dataProducao) : db::Value()},
-                 {"QUANTIDADE", numerico(pedido.quantidade > 0 ? pedido.quantidade : kMil)},
-                 {"CODIGO_ALMOXARIFADO", pedido.codigoAlmoxarifado},
-                 {"IMPORTADO", pedido.importado ? 1 : 0},
-                 {"NOME_TERMINAL", pedido.nomeTerminal},
-                 {"TARA", numerico(pedido.tara)},
-                 {"ID_REGISTRO_ABATE", pedido.idRegistroAbateCapote},
-                 {"LOGS_DESCRICAO", arrayTexto(descricoes)},
-                 {"LOGS_USUARIO", arrayTexto(usuarios)},
-                 {"LOGS_LIBERACAO", arrayNumeros(liberacoes)},
-                 {"ID_LOTE_TARA", pedido.idLoteTara},
-                 {"TARA_TOTAL", numerico(pedido.taraTotal)},
-                 {"ID_PALLET", pedido.idPalletDesmontar}});
-    tx.commit();
+    // The writing and COMMIT go together in one round trip.
+    const std::vector<db::Result> resultados = tx.commitWith({db::Statement{
+        kGrava,
+        {{"ITEM", pedido.sequencialItemPedido},
+         {"ACEITA", decisao->aceita},
+         {"ENCERRA", decisao->encerra},
+         {"ENCERRA_COMPLETO", decisao->aceita && pedido.encerraSeCompleto},
+         {"CAIXAS", a.caixas},
+         {"LOTES", a.lotes},
+         {"PESOS", a.pesos},
+         {"PRODUTOS", a.produtos},
+         {"ID_LOTE", pedido.idLote},
+         {"DATA_PRODUCAO",
+          pedido.dataProducao.isValid() ? db::Value(pedido.dataProducao) : db::Value()},
+         {"QUANTIDADE", numerico(pedido.quantidade > 0 ? pedido.quantidade : kMil)},
+         {"CODIGO_ALMOXARIFADO", pedido.codigoAlmoxarifado},
+         {"IMPORTADO", pedido.importado ? 1 : 0},
+         {"NOME_TERMINAL", pedido.nomeTerminal},
+         {"TARA", numerico(pedido.tara)},
+         {"ID_REGISTRO_ABATE", pedido.idRegistroAbateCapote},
+         {"LOGS_DESCRICAO", arrayTexto(descricoes)},
+         {"LOGS_USUARIO", arrayTexto(usuarios)},
+         {"LOGS_LIBERACAO", arrayNumeros(liberacoes)},
+         {"ID_LOTE_TARA", pedido.idLoteTara},
+         {"TARA_TOTAL", numerico(pedido.taraTotal)},
+         {"ID_PALLET", pedido.idPalletDesmontar}}}});
+    const db::Result& gravado = resultados.at(0);
     r.tipo = ResultadoRegistro::Tipo::Gravado;
     r.figuras = figurasItemDe(gravado);
     r.ids = idsDe(gravado.first("IDS"));

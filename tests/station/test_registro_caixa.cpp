@@ -93,7 +93,10 @@ protected:
 
 TEST_F(RegistroCaixa, CaixaEmEstoqueGravaLinhaLoteDeExpedicaoEFigurasDoItem) {
     const db::Value id = lote("0000100001");
+    const std::uint64_t antes = conn().roundTrips();
     const ResultadoRegistro r = RegistraCaixa(conn(), pedido(5001, "0000100001", id));
+    // BEGIN with the locking read, the writing with COMMIT.
+    EXPECT_EQ(conn().roundTrips() - antes, 2u);
     ASSERT_EQ(r.tipo, Tipo::Gravado) << r.recusa.mensagem().mensagem.toStdString();
     EXPECT_TRUE(r.registrou());
     ASSERT_EQ(r.ids.size(), 1u);
