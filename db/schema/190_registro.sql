@@ -43,10 +43,13 @@ ALTER TABLE quira_pcp.item_prateleira
     ADD COLUMN IF NOT EXISTS id_lote_entrada  numeric;
 CREATE INDEX IF NOT EXISTS item_prateleira_lote ON quira_pcp.item_prateleira (id_lote_entrada);
 
--- Pallets taken apart when one of their boxes is shipped.
+-- Pallets taken apart when one of their boxes is shipped; a box may sit on a pallet
+-- made at shipping (id_pallet_expedicao) rather than on its sale-side pallet.
 ALTER TABLE quira_pcp.pallet
     ADD COLUMN IF NOT EXISTS desmontar_automatico  numeric NOT NULL DEFAULT 0,
     ADD COLUMN IF NOT EXISTS data_desmontagem      timestamp;
+ALTER TABLE quira_pcp.lote_entrada
+    ADD COLUMN IF NOT EXISTS id_pallet_expedicao  numeric;
 
 -- Triangular export: a container of an order, and the receptions of products whose
 -- local order is that order.

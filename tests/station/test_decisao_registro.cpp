@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "station/decisao_quantidade.h"
+#include "station/leitura_pallet.h"
 #include "station/limites_peso.h"
 #include "station/partes_capote.h"
 #include "station/registro_leitura.h"
@@ -390,6 +391,77 @@ TEST(AposRegistro, RotuloDePalletSemAOpcao) {
     EXPECT_TRUE(palletADesmontar("P00000000000009", false, 9, true).isNull());
     EXPECT_EQ(palletADesmontar("P00000000000009", true, 9, true), db::Value(9));
     EXPECT_TRUE(palletADesmontar("0000100001", false, {}, true).isNull());
+}
+
+TEST(LeituraPallet, PrimeiraPassagem) {
+    auto caixa = [](const char* numero, const char* produto, bool bloqueado = false,
+                    bool semEtiqueta = false) {
+        CaixaPallet c;
+        c.codigoBarra = numero;
+        c.codigoProduto = produto;
+        c.bloqueado = bloqueado;
+        c.produtoSemEtiqueta = semEtiqueta;
+        return c;
+    };
+    const QString semEtiqueta = QStringLiteral(
+        "O produto 20001, 20002 contido no Pallet esta parametrizado com Forma de Movimentação "
+        "Sem Código de Barras, o Pallet não pode ser expedido.");
+    const QString sif =
+        QStringLiteral("Não é permitido enviar produtos do SIF 99 para o cliente 7!");
+    struct Caso {
+        const char* nome;
+        std::optional<std::vector<CaixaPallet>> caixas;
+        QString recusadaPeloItem;  // SetaItemPedido refuses this box
+        QStringList mensagens;
+        bool gravou;
+        int vistas;  // boxes SetaItemPedido saw
+    };
+    const Caso casos[] = {
+        {"inexistente", std::nullopt, {}, {"Pallet inválido !"}, false, 0},
+        {"vazio", std::vector<CaixaPallet>{}, {}, {"Pallet Vazio !"}, false, 0},
+        {"todas passam", std::vector{caixa("1", "10101"), caixa("2", "10101")}, {}, {}, true, 2},
+        {"bloqueada para tudo",
+         std::vector{caixa("1", "10101"), caixa("2", "10101", true), caixa("3", "10101")},
+         {},
+         {"Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
+          "dentro deste Pallet! Verifique!"},
+         false,
+         1},
+        {"sif e sem etiqueta seguem a passagem",
+         std::vector{caixa("1", "20001", false, true), caixa("99", "10101"),
+                     caixa("3", "20002", false, true), caixa("4", "20001", false, true)},
+         {},
+         {sif, semEtiqueta},
+         false,
+         4},
+        {"item recusado para",
+         std::vector{caixa("1", "10101"), caixa("2", "10999"), caixa("3", "10101")},
+         "2",
+         {},
+         false,
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        int vistas = 0;
+        ChecagensPallet checagens;
+        checagens.restricaoSif = [&](const CaixaPallet& k) -> std::optional<QString> {
+            if (k.codigoBarra == "99") return sif;
+            return std::nullopt;
+        };
+        checagens.setaItemPedido = [&](const QString& numero) {
+            ++vistas;
+            return numero == c.recusadaPeloItem;
+        };
+        const PassagemPallet p = primeiraPassagemPallet(c.caixas, checagens);
+        QStringList mensagens;
+        for (const ResultadoPasso& m : p.mensagens) mensagens << m.mensagem().mensagem;
+        EXPECT_EQ(mensagens, c.mensagens);
+        EXPECT_EQ(p.gravou, c.gravou);
+        EXPECT_EQ(vistas, c.vistas);
+        EXPECT_EQ(p.caixas.size(), c.gravou ? c.caixas->size() : 0u);
+    }
+    EXPECT_EQ(numeroPallet(" P00000000000009 "), "00000000000009");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "database/errors.h"
 #include "planta_estacao.h"
 #include "station/decisao_quantidade.h"
+#include "station/leitura_pallet.h"
 #include "station/registro_caixa.h"
 #include "station/rotinas_item_pedido.h"
 #include "support/test_database.h"
@@ -331,6 +332,28 @@ TEST_F(RegistroCaixa, LogEEncerramentoAvulsos) {
     EXPECT_EQ(log.first("username").toString(), "SUPERVISOR");
     EXPECT_EQ(log.first("liberacao").toInt(), 1);
     EXPECT_FALSE(log.first("data").isNull());
+}
+
+TEST_F(RegistroCaixa, CaixasDoPallet) {
+    conn().exec("insert into quira_pcp.pallet (id_pallet) values (9), (10)");
+    const db::Value a = lote("0000100801");
+    const db::Value b = lote("0000100802");
+    conn().exec("update quira_pcp.lote_entrada set id_pallet = 9 where id_lote_entrada = :i",
+                {{"i", a}});
+    conn().exec(
+        "update quira_pcp.lote_entrada set id_pallet_expedicao = 9"
+        " where id_lote_entrada = :i",
+        {{"i", b}});
+    const auto caixas = CarregaCaixasPallet(conn(), numeroPallet("P00000000000009"));
+    ASSERT_TRUE(caixas);
+    ASSERT_EQ(caixas->size(), 2u);
+    EXPECT_EQ((*caixas)[1].codigoBarra, "0000100802");
+    EXPECT_EQ((*caixas)[0].codigoProduto, "10101");
+    const auto vazio = CarregaCaixasPallet(conn(), "00000000000010");
+    ASSERT_TRUE(vazio);
+    EXPECT_TRUE(vazio->empty());
+    EXPECT_FALSE(CarregaCaixasPallet(conn(), "00000000000011"));
+    EXPECT_FALSE(CarregaCaixasPallet(conn(), "0000000000ABC"));
 }
 
 TEST_F(RegistroCaixa, DeadlockESerializacaoSaoRepetidosSemAparecer) {
