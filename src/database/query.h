@@ -36,6 +36,15 @@ public:
     bool isOpen() const { return open_; }
     const Result& result() const { return result_; }
 
+    // The statement with its bound values, to send with others in one round trip
+    // (Connection::execBatch); its rows come back through adopt.
+    Statement statement() const { return {sql().toStdString(), params_}; }
+    const Result& adopt(Result result) {
+        result_ = std::move(result);
+        open_ = true;
+        return result_;
+    }
+
 private:
     QStringList lines_;
     Params params_;
