@@ -35,7 +35,22 @@ FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao) {
         " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO LIMIT 1",
         {{"CODIGO_PRODUTO", f.codigoProduto}});
     f.tipoData = peps.toDouble() == 1 ? QStringLiteral("P") : QStringLiteral("V");
+    // By validity the FIFO check leaves every campaign's reserved boxes out, whatever the
+    // item's campaign: the list shows the boxes that check compared with.
+    if (f.tipoData == QStringLiteral("V")) f.idCampanhaFifo = 0;
+    preparaEtiquetasReservadas(conn, f);
     return f;
+}
+
+void preparaEtiquetasReservadas(db::Connection& conn, const FiltroEtiquetasPeps& f) {
+    conn.exec(
+        "SELECT /*PRG #9161*/ PKG_LOTE_ENTRADA.ETIQUETAS_CAMPANHA_FIFO(:CODIGO_EMPRESA::numeric,"
+        " (SELECT PR.SEQUENCIAL_PRODUTO FROM QUIRA_VEN.PRODUTO PR"
+        "   WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO ORDER BY 1 LIMIT 1),"
+        " COALESCE(:ID_CAMPANHA_FIFO::numeric, 0))",
+        {{"CODIGO_EMPRESA", f.codigoEmpresa},
+         {"CODIGO_PRODUTO", f.codigoProduto},
+         {"ID_CAMPANHA_FIFO", f.idCampanhaFifo}});
 }
 
 void vinculaFiltro(db::Query& q, const FiltroEtiquetasPeps& f) {

@@ -6,8 +6,9 @@
 #include "database/value.h"
 
 namespace db {
+class Connection;
 class Query;
-}
+}  // namespace db
 
 namespace estacao {
 
@@ -25,8 +26,15 @@ struct FiltroEtiquetasPeps {
     QDate dataCriterio;          // the item's shipping criterion start, 01/01/1899 without
 };
 
-// The filter for the station's current order and FIFO product.
+// The filter for the station's current order and FIFO product, with the boxes reserved
+// for FIFO campaigns prepared for it (preparaEtiquetasReservadas). The item's campaign
+// counts by production date only, as in the FIFO check.
 FiltroEtiquetasPeps filtroEtiquetasPeps(EstacaoExpedicao& estacao);
+// Fills the connection's IN-list key 97, which the details' queries read, with the boxes
+// reserved for FIFO campaigns of the filter's product (of its campaign when it has one).
+// Runs when the details are asked for, after the refused reading has ended, so the list
+// never depends on what the reading's transaction kept.
+void preparaEtiquetasReservadas(db::Connection& conn, const FiltroEtiquetasPeps& filtro);
 // Binds the filter to qryEtiqueta or qryEtiquetaDetalhe (which also takes DATA).
 void vinculaFiltro(db::Query& query, const FiltroEtiquetasPeps& filtro);
 

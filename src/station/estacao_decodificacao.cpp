@@ -61,10 +61,13 @@ ResultadoPasso EstacaoExpedicao::decodificaCaixa() {
     const QString aparado = texto.trimmed();
     DefineDetalheMensagem(texto, QStringLiteral("0"), 0, 0, 0, 0);
     const LayoutEtiqueta& l = layout(static_cast<int>(texto.size()));
-    const std::optional<QString> caixa = numeroCaixa(aparado, l, imprimeEmpresaAtual());
-    if (!caixa) return ResultadoPasso::recusa(recusaCodigoInvalido());
-    leitura_.numeroCaixa = *caixa;
-    leitura_.banda = banda(aparado);
+    Recusa recusa;
+    const std::optional<CaixaEtiqueta> caixa =
+        caixaEtiqueta(aparado, l, imprimeEmpresaAtual(), &recusa);
+    if (!caixa) return ResultadoPasso::recusa(recusa);
+    leitura_.numeroCaixa = caixa->numeroCaixa;
+    leitura_.banda = caixa->banda;
+    leitura_.quantidadeEtiqueta = caixa->quantidade;
     return ResultadoPasso::continua();
 }
 
@@ -72,8 +75,7 @@ ResultadoPasso EstacaoExpedicao::quantidadeDaEtiqueta() {
     if (ExpedicaoManual || ExpedicaoPesando) {
         if (leitura_.xquantidade <= 0) leitura_.xquantidade = 1;
     } else {
-        leitura_.xquantidade =
-            quantidadeEtiqueta(CodBarra.trimmed(), layout(static_cast<int>(CodBarra.size())));
+        leitura_.xquantidade = leitura_.quantidadeEtiqueta;
     }
     return ResultadoPasso::continua();
 }
@@ -136,11 +138,8 @@ ResultadoPasso EstacaoExpedicao::dadosDoLote() {
     return ResultadoPasso::continua();
 }
 
-ResultadoPasso EstacaoExpedicao::produtoDaEtiquetaExterna() {
-    const QString aparado = CodBarra.trimmed();
-    const LayoutEtiqueta& lay = layout(static_cast<int>(CodBarra.size()));
+ResultadoPasso EstacaoExpedicao::produtoDaEtiquetaExterna(const QString& ean) {
     Leitura& l = leitura_;
-    const QString ean = eanEtiqueta(aparado, lay);
     db::Result produto;
     for (const QString& padrao : {padraoEanSufixo(ean), padraoEanPrefixo(ean)}) {
         if (ean.isEmpty()) break;
@@ -182,8 +181,9 @@ ResultadoPasso EstacaoExpedicao::produtoDaEtiquetaExterna() {
 
 ResultadoPasso EstacaoExpedicao::decodificaEtiquetaExterna() {
     const QString aparado = CodBarra.trimmed();
-    const LayoutEtiqueta& lay = layout(static_cast<int>(CodBarra.size()));
     Leitura& l = leitura_;
+    const EtiquetaForaDoEstoque etiqueta = etiquetaForaDoEstoque(
+        aparado, layout(static_cast<int>(CodBarra.size())), l.peso, relogio().today());
     const bool semEtiqueta = detalheProduto("PRODUTO_SEM_ETIQUETA").toDouble() == 1;
     if (semEtiqueta) {
         // A product shipped without labels: the product on the panel.
@@ -195,7 +195,7 @@ ResultadoPasso EstacaoExpedicao::decodificaEtiquetaExterna() {
         // A label the product lookups cannot make sense of names no valid product; a
         // lost connection is not the label's fault and goes on up.
         try {
-            const ResultadoPasso produto = produtoDaEtiquetaExterna();
+            const ResultadoPasso produto = produtoDaEtiquetaExterna(etiqueta.ean);
             if (produto.recusou()) return produto;
         } catch (const db::ConnectionLost&) {
             throw;
@@ -206,18 +206,14 @@ ResultadoPasso EstacaoExpedicao::decodificaEtiquetaExterna() {
 
     // Weight (not when the weighing flows set it, nor for a product without labels).
     if (!pesandoGancheira && !LendoMultiplasEtiquetas && !vLendoPalletTendal && !semEtiqueta) {
-        Recusa r;
-        const std::optional<PesoEtiqueta> peso = pesoEtiqueta(aparado, lay, l.peso, &r);
-        if (!peso) return ResultadoPasso::recusa(r);
-        l.peso = peso->peso;
+        if (!etiqueta.peso) return ResultadoPasso::recusa(etiqueta.recusaPeso);
+        l.peso = etiqueta.peso->peso;
     }
     l.vPesoBrutoLE = l.peso;
 
     // Production date and validity.
-    Recusa r;
-    const std::optional<QDate> data = dataProducaoEtiqueta(aparado, lay, relogio().today(), &r);
-    if (!data) return ResultadoPasso::recusa(r);
-    l.dataProducao = *data;
+    if (!etiqueta.dataProducao) return ResultadoPasso::recusa(etiqueta.recusaData);
+    l.dataProducao = *etiqueta.dataProducao;
     l.dataValidade = l.dataProducao.addDays(l.diasValidade);
     return ResultadoPasso::continua();
 }

@@ -373,7 +373,7 @@ private:
     void abreLoteEntrada(const QString& numeroCaixa);
     ResultadoPasso dadosDoLote();
     ResultadoPasso decodificaEtiquetaExterna();
-    ResultadoPasso produtoDaEtiquetaExterna();
+    ResultadoPasso produtoDaEtiquetaExterna(const QString& ean);
     // The last step: weight limits and the registration of the box.
     ResultadoPasso registraLeitura();
     const LayoutEtiqueta& layout(int campoChave);

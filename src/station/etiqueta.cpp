@@ -255,37 +255,62 @@ QString eanEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout) {
     return recorta(textoAparado, layout.item(coluna::EAN13)).trimmed();
 }
 
+std::optional<CaixaEtiqueta> caixaEtiqueta(const QString& textoAparado,
+                                           const LayoutEtiqueta& layout, bool imprimeEmpresa,
+                                           Recusa* recusa) {
+    const std::optional<QString> caixa = numeroCaixa(textoAparado, layout, imprimeEmpresa);
+    if (!caixa) {
+        if (recusa) *recusa = recusaCodigoInvalido();
+        return std::nullopt;
+    }
+    CaixaEtiqueta c;
+    c.tipo = tipoEtiqueta(textoAparado);
+    c.numeroCaixa = *caixa;
+    c.banda = banda(textoAparado);
+    c.quantidade = quantidadeEtiqueta(textoAparado, layout);
+    return c;
+}
+
+EtiquetaForaDoEstoque etiquetaForaDoEstoque(const QString& textoAparado,
+                                            const LayoutEtiqueta& layout, double pesoAnterior,
+                                            QDate hoje) {
+    EtiquetaForaDoEstoque e;
+    e.ean = eanEtiqueta(textoAparado, layout);
+    e.peso = pesoEtiqueta(textoAparado, layout, pesoAnterior, &e.recusaPeso);
+    e.dataProducao = dataProducaoEtiqueta(textoAparado, layout, hoje, &e.recusaData);
+    return e;
+}
+
 ResultadoDecodificacao decodificaEtiqueta(const QString& texto, const LayoutEtiqueta& layout,
                                           bool imprimeEmpresa, QDate hoje) {
     if (const std::optional<QString> erro = layout.erroConfiguracao())
         throw LayoutInvalido(erro->toStdString());
     ResultadoDecodificacao r;
     const QString t = texto.trimmed();
-    EtiquetaDecodificada e;
-    e.tipo = tipoEtiqueta(t);
-    const std::optional<QString> caixa = numeroCaixa(t, layout, imprimeEmpresa);
-    if (!caixa) {
-        r.recusa = recusaCodigoInvalido();
-        return r;
-    }
-    e.numeroCaixa = *caixa;
-    e.banda = banda(t);
-    e.quantidade = quantidadeEtiqueta(t, layout);
-    e.ean = eanEtiqueta(t, layout);
     Recusa recusa;
-    const std::optional<PesoEtiqueta> peso = pesoEtiqueta(t, layout, 0, &recusa);
-    if (!peso) {
+    const std::optional<CaixaEtiqueta> caixa = caixaEtiqueta(t, layout, imprimeEmpresa, &recusa);
+    if (!caixa) {
         r.recusa = recusa;
         return r;
     }
-    e.peso = peso->peso;
-    e.fabrica = peso->fabrica;
-    const std::optional<QDate> data = dataProducaoEtiqueta(t, layout, hoje, &recusa);
-    if (!data) {
-        r.recusa = recusa;
+    const EtiquetaForaDoEstoque fora = etiquetaForaDoEstoque(t, layout, 0, hoje);
+    if (!fora.peso) {
+        r.recusa = fora.recusaPeso;
         return r;
     }
-    e.dataProducao = *data;
+    if (!fora.dataProducao) {
+        r.recusa = fora.recusaData;
+        return r;
+    }
+    EtiquetaDecodificada e;
+    e.tipo = caixa->tipo;
+    e.numeroCaixa = caixa->numeroCaixa;
+    e.banda = caixa->banda;
+    e.quantidade = caixa->quantidade;
+    e.ean = fora.ean;
+    e.peso = fora.peso->peso;
+    e.fabrica = fora.peso->fabrica;
+    e.dataProducao = *fora.dataProducao;
     r.etiqueta = e;
     return r;
 }

@@ -179,8 +179,36 @@ int anoQuatroDigitos(int anoDoisDigitos, QDate hoje);
 // The EAN13 item; empty when the layout has none.
 QString eanEtiqueta(const QString& textoAparado, const LayoutEtiqueta& layout);
 
-// Everything the layout says about one label, decoded at once: the pure part of the
-// reading (the lot lookup and the product's EAN lookup happen around it).
+// The box a label names, the part of the decoding every label goes through: its type,
+// box number (refused as an invalid code, 28, when the layout's item cannot be cut),
+// side and quantity.
+struct CaixaEtiqueta {
+    TipoEtiqueta tipo = TipoEtiqueta::Caixa;
+    QString numeroCaixa;
+    int banda = 1;
+    double quantidade = 1;
+};
+std::optional<CaixaEtiqueta> caixaEtiqueta(const QString& textoAparado,
+                                           const LayoutEtiqueta& layout, bool imprimeEmpresa,
+                                           Recusa* recusa);
+
+// What a label says about a box that is not in stock: its EAN, its weight and its
+// production date, each with the refusal that goes with it; the reading applies them in
+// its own order around the product's EAN lookup.
+struct EtiquetaForaDoEstoque {
+    QString ean;
+    std::optional<PesoEtiqueta> peso;
+    Recusa recusaPeso;
+    std::optional<QDate> dataProducao;
+    Recusa recusaData;
+};
+EtiquetaForaDoEstoque etiquetaForaDoEstoque(const QString& textoAparado,
+                                            const LayoutEtiqueta& layout, double pesoAnterior,
+                                            QDate hoje);
+
+// Everything the layout says about one label, decoded at once with the two functions
+// above, as the station's reading runs them (the lot lookup and the product's EAN
+// lookup happen around them).
 struct EtiquetaDecodificada {
     TipoEtiqueta tipo = TipoEtiqueta::Caixa;
     QString numeroCaixa;

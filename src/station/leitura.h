@@ -21,6 +21,8 @@ struct Leitura {
     int banda = 1;
     // Pieces the label stands for; never below 1 when used.
     double xquantidade = 1;
+    // The label's own QUANTIDADE item (1 without one), as the decoding cut it.
+    double quantidadeEtiqueta = 1;
     // Net weight of the box and gross weight (net + tare) of its lot.
     double peso = 0;
     double vPesoBrutoLE = 0;

@@ -305,3 +305,24 @@ TEST_F(JanelaEstacao, SemPermissaoODigitadoSomeECopiarColarSaoBloqueados) {
 }
 
 }  // namespace
+
+// The logic names the window's controls by their component names: every name it sets,
+// after the start-up and after readings in both outcomes, is a control of the window, so
+// a control renamed in the form (or misspelt in the logic) is caught here and not on a
+// dock.
+TEST_F(JanelaEstacao, TodoControleDaLogicaExisteNaJanela) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    QLineEdit* edit = e.EditCodBarra();
+    for (const char* etiqueta : {"0000100001", "0000900001", "12345"}) {
+        edit->setFocus();
+        QTest::keyClicks(edit, etiqueta);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    const auto& controles = e.estacao().controles().todos();
+    ASSERT_FALSE(controles.isEmpty());
+    QStringList ausentes;
+    for (auto it = controles.cbegin(); it != controles.cend(); ++it)
+        if (!e.findChild<QObject*>(it.key())) ausentes << it.key();
+    ausentes.sort();
+    EXPECT_TRUE(ausentes.isEmpty()) << ausentes.join(", ").toStdString();
+}
