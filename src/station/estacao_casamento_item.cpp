@@ -1,6 +1,8 @@
 #include "app/interaction.h"
 #include "database/connection.h"
+#include "station/casamento_item.h"
 #include "station/consultas_estacao.h"
+#include "station/dados_casamento_item.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
 #include "station/regras_estacao.h"
@@ -27,16 +29,14 @@ void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
 
     const db::Value itemAtual = campoItem("SEQUENCIAL_ITEM_PEDIDO");
     if (!itemAtual.isNull()) {
-        // The current item takes the box as one of its components.
-        db::Query composicao(sql::itemComposicaoCaixa());
-        composicao.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual)
-            .bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
-        if (composicao.open(conexao()).rowCount() > 0) return;
-        // The current item's product has substitutes, or a component of it takes the box.
-        db::Query substituto(sql::itemSubstitutoCaixa());
-        substituto.bind("SEQUENCIAL_ITEM_PEDIDO", itemAtual)
-            .bind("SEQUENCIAL_PRODUTO", sequencialCaixa);
-        if (substituto.open(conexao()).rowCount() > 0) return;
+        // The current item takes the box as one of its components, or its product has
+        // substitutes, or a component of it takes the box: both asked in one round trip.
+        const db::Params chaves{{"SEQUENCIAL_ITEM_PEDIDO", itemAtual},
+                                {"SEQUENCIAL_PRODUTO", sequencialCaixa}};
+        const std::vector<db::Result> testes =
+            conexao().execBatch({{sql::itemComposicaoCaixa().join('\n').toStdString(), chaves},
+                                 {sql::itemSubstitutoCaixa().join('\n').toStdString(), chaves}});
+        if (testes[0].rowCount() > 0 || testes[1].rowCount() > 0) return;
         if (mesmoCodigo(produtoCaixa, texto(campoItem("CODIGO_PRODUTO")))) return;
     }
 
@@ -60,14 +60,142 @@ void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
     NumEdit3Exit();
 }
 
+// ---- Item matching --------------------------------------------------------------------
+//
+// One statement per box (carregaDadosCasamentoItem): the order's items of the box's
+// product or of a product it substitutes, with their figures read fresh, and the box's
+// relation to the current composition's components. The composition grid is in memory:
+// a component's ordered quantity is the grid's, the one formula the station has for it.
+
 ResultadoPasso EstacaoExpedicao::casaItemPedido() {
-    // The item grid follows the box's product (the label edit placed it there).
-    leitura_.sequencialItemPedido = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+    const bool porComposicao = controles_.visivel("GB_Composicao") || vComposicaoCapote;
+    const db::Value itemAtual = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+    leitura_.casamento = carregaDadosCasamentoItem(
+        conexao(), {campoPedido("SEQUENCIAL_PEDIDO"), porComposicao ? itemAtual : db::Value(),
+                    leitura_.sequencialProduto, codigoEmpresa()});
+
+    if (porComposicao) {
+        // The current item takes the box through the component it counts for.
+        leitura_.sequencialItemPedido = itemAtual;
+        const int linha = linhaComponenteDaCaixa(leitura_.casamento.componentes);
+        if (linha >= 0) {
+            const LinhaComposicao componente = linhaComposicaoGrade(linha);
+            leitura_.quantidadesItem = quantidadesComponente(itemAtual, componente);
+            leitura_.codigoProdutoRegistro = componente.codigoProduto;
+        }
+        return ResultadoPasso::continua();
+    }
+
+    const EscolhaItem escolha = escolheItem(leitura_.casamento.itens, itemAtual);
+    if (!escolha.item) return ResultadoPasso::continua();
+    const QuantidadesItem& item = *escolha.item;
+    leitura_.sequencialItemPedido = item.sequencialItemPedido;
+    leitura_.quantidadesItem = item;
+    // A box shipped for an item of a product it substitutes registers its own product.
+    if (!mesmoCodigo(item.codigoProduto, leitura_.codigoProduto))
+        leitura_.codigoProdutoRegistro = leitura_.codigoProduto;
+    if (escolha.detalhesArmazenados) {
+        DefineDetalheMensagem(CodBarra, QStringLiteral("0.00"), emDouble(item.maxima),
+                              emDouble(item.minima), emDouble(item.pesado), emDouble(item.pedido));
+        leitura_.detalhesItemArmazenados = true;
+    }
     return ResultadoPasso::continua();
 }
 
-ResultadoPasso EstacaoExpedicao::localizaComposicaoDaCaixa() { return ResultadoPasso::continua(); }
+ResultadoPasso EstacaoExpedicao::localizaComposicaoDaCaixa() {
+    if (!controles_.visivel("GB_Composicao") && !vComposicaoCapote)
+        return ResultadoPasso::continua();
+    const int linha = linhaComponenteDaCaixa(leitura_.casamento.componentes);
+    if (linha >= 0) linhaComposicao_ = linha;
+    return ResultadoPasso::continua();
+}
 
-ResultadoPasso EstacaoExpedicao::verificaProdutoNoPedido() { return ResultadoPasso::continua(); }
+ResultadoPasso EstacaoExpedicao::verificaProdutoNoPedido() {
+    // Composition and capote items take the box through their components instead.
+    if (controles_.visivel("GB_Composicao") || vComposicaoCapote) return ResultadoPasso::continua();
+    if (leitura_.detalhesItemArmazenados || existeItemDoProduto(leitura_.casamento.itens))
+        return ResultadoPasso::continua();
+    if (!operador_.MensagemTroca()) return ResultadoPasso::recusaSilenciosa();
+
+    // The item whose substitutes are offered, and that a confirmed substitute counts for.
+    const db::Value itemAtual = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+    if (LendoMultiplasEtiquetas || vLendoPalletTendal) {
+        // No dialog inside a batch: the box goes on with the current item.
+        if (leitura_.sequencialItemPedido.isNull()) leitura_.sequencialItemPedido = itemAtual;
+        return ResultadoPasso::continua();
+    }
+    if (itemAtual.isNull()) return ResultadoPasso::recusaSilenciosa();
+    const std::optional<QString> escolhido =
+        operador_.EscolheSubstituto(carregaSubstitutosDoItem(conexao(), itemAtual));
+    if (!escolhido) return ResultadoPasso::recusaSilenciosa();
+    if (!mesmoCodigo(*escolhido, leitura_.codigoProduto)) {
+        operador_.MensagemDiferenca();
+        return ResultadoPasso::recusaSilenciosa();
+    }
+    leitura_.codigoProdutoRegistro = leitura_.codigoProduto;
+    leitura_.substituido = true;
+    leitura_.sequencialItemPedido = itemAtual;
+    QuantidadesItem q;
+    q.sequencialItemPedido = itemAtual;
+    q.codigoProduto = texto(campoItem("CODIGO_PRODUTO"));
+    q.pedido = milesimos(campoItem("QUANTIDADE_PEDIDO"));
+    q.minima = milesimos(campoItem("QUANTIDADE_MINIMA"));
+    q.maxima = milesimos(campoItem("QUANTIDADE_MAXIMA"));
+    q.pesado = milesimos(campoItem("PESADO"));
+    q.restante = milesimos(campoItem("RESTANTE"));
+    q.pesoTotal = milesimos(campoItem("PESO_TOTAL"));
+    leitura_.quantidadesItem = q;
+    return ResultadoPasso::continua();
+}
+
+// ---- Composition lookups ----------------------------------------------------------------
+
+LinhaComposicao EstacaoExpedicao::linhaComposicaoGrade(int linha) const {
+    LinhaComposicao c;
+    if (!Q_Composicao.isOpen() || linha < 0 || linha >= Q_Composicao.result().rowCount()) return c;
+    const db::Result& r = Q_Composicao.result();
+    c.codigoProduto = texto(r.value(linha, "CODIGO_PRODUTO"));
+    c.quantidadePedido = milesimos(r.value(linha, "QUANTIDADE_PEDIDO"));
+    c.quantidadeExpedido = milesimos(r.value(linha, "QUANTIDADE_EXPEDIDO"));
+    c.pesoTotal = milesimos(r.value(linha, "TOTAL_PESO"));
+    return c;
+}
+
+int EstacaoExpedicao::linhaComponenteDaCaixa(
+    const std::vector<ComponenteCasamento>& relacoes) const {
+    if (!Q_Composicao.isOpen()) return -1;
+    QStringList codigos;
+    const db::Result& r = Q_Composicao.result();
+    for (int i = 0; i < r.rowCount(); ++i) codigos << texto(r.value(i, "CODIGO_PRODUTO"));
+    return estacao::localizaComposicaoSimilar(relacoes, codigos);
+}
+
+void EstacaoExpedicao::localizaComposicaoSimilar(const db::Value& sequencialProduto,
+                                                 const db::Value& item) {
+    if (!controles_.visivel("GB_Composicao")) return;
+    const DadosCasamentoItem dados = carregaDadosCasamentoItem(
+        conexao(), {campoPedido("SEQUENCIAL_PEDIDO"), item, sequencialProduto, codigoEmpresa()});
+    const int linha = linhaComponenteDaCaixa(dados.componentes);
+    if (linha >= 0) linhaComposicao_ = linha;
+}
+
+void EstacaoExpedicao::LocalizaCapoteDaCaixa(const QString& numeroCaixa) {
+    const QString componente =
+        carregaCapoteDaCaixa(conexao(), campoItem("SEQUENCIAL_ITEM_PEDIDO"), numeroCaixa);
+    if (componente.isEmpty() || !Q_Composicao.isOpen()) return;
+    const int linha = linhaComponenteDaCaixa({{RelacaoComponente::Componente, componente}});
+    if (linha >= 0) linhaComposicao_ = linha;
+}
+
+QString EstacaoExpedicao::GerarQuarteioExpedicaoObterProdutoPedido(
+    const QString& etiqueta, const QString& codigoProdutoItem) {
+    if (!controles_.visivel("GB_Composicao") || etiqueta.size() < 16 || !etiqueta[15].isDigit())
+        return codigoProdutoItem;
+    int tipoPeca = etiqueta[15].digitValue();
+    if (tipoPeca == 4) tipoPeca = 1;
+    const QString componente =
+        carregaComponentePorTipoPeca(conexao(), codigoProdutoItem, tipoPeca, codigoEmpresa());
+    return componente.isEmpty() ? codigoProdutoItem : componente;
+}
 
 }  // namespace estacao

@@ -275,8 +275,25 @@ public:
     // component that takes the box.
     ResultadoPasso localizaComposicaoDaCaixa();
     // No item details stored and no open item of the product: the substitution dialog;
-    // cancelling ends the reading silently.
+    // cancelling ends the reading silently. A confirmed substitute is registered as the
+    // box's own product against the item whose substitutes were listed (the current one).
     ResultadoPasso verificaProdutoNoPedido();
+    // While the composition group is shown: the composition grid on the component that a
+    // box of `sequencialProduto` counts for (itself, a substitute of it, or a part of it);
+    // without a match the grid stays where it was.
+    void localizaComposicaoSimilar(const db::Value& sequencialProduto, const db::Value& item);
+    // The composition grid on the component that has the product of the box (any lot of
+    // that number) as its own component; the grid stays where it was without one.
+    void LocalizaCapoteDaCaixa(const QString& numeroCaixa);
+    // The product a quarter's traceability label ships for: while the composition group
+    // is shown, the component of the item's product whose piece type is character 16 of
+    // the label; otherwise (or without one) the item's product.
+    QString GerarQuarteioExpedicaoObterProdutoPedido(const QString& etiqueta,
+                                                     const QString& codigoProdutoItem);
+    // A row of the composition grid as the matching reads it, and the row of the
+    // component a box with these relations counts for (-1: none).
+    LinhaComposicao linhaComposicaoGrade(int linha) const;
+    int linhaComponenteDaCaixa(const std::vector<ComponenteCasamento>& relacoes) const;
 
     // The label edit's entry (EditCodBarra exit): log, cut, sale block, item, decode.
     void EditCodBarraExit(const QString& textoEdit);

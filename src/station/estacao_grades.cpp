@@ -77,7 +77,10 @@ void EstacaoExpedicao::Q_PedidosAfterScroll() {
         controles_["B_Confirma"].habilitado = modoLeitor();
         controles_["EditCodBarra"].habilitado = PermiteCodBarManual;
         controles_["B_Encerra"].habilitado = V_ENCERRAR_ITEM_EXPEDICAO != 0;
-        controles_["B_Manual"].habilitado = true;
+        // Manual shipping stays with the operator's right (PERMITE_EXPEDICAO_MANUAL).
+        controles_["B_Manual"].habilitado =
+            !temFuncionario_ ||
+            funcionario_.value(QStringLiteral("PERMITE_EXPEDICAO_MANUAL")).toDouble() == 1;
     }
 
     // 5. Release to invoicing.
@@ -132,8 +135,9 @@ void EstacaoExpedicao::Q_ItensAfterScroll() {
     controles_["b_detalhe"].habilitado = campoItem("TEM_ITEM_LOTE").toDouble() > 0;
     controles_["GB_Composicao"].visivel = campoItem("COMPOSICAO").toDouble() > 0;
     vComposicaoCapote = campoItem("CAPOTE").toDouble() > 0;
-    if ((controles_.visivel("GB_Composicao") || vComposicaoCapote) && !LendoMultiplasEtiquetas &&
-        !vLendoPalletTendal) {
+    if (LendoMultiplasEtiquetas || vLendoPalletTendal) {
+        // A batch moves the item grid box by box: the composition grid keeps its rows.
+    } else if (controles_.visivel("GB_Composicao") || vComposicaoCapote) {
         abreComposicao();
     } else {
         Q_Composicao.close();

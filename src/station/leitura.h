@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "database/value.h"
+#include "station/dados_casamento_item.h"
 
 namespace estacao {
 
@@ -54,6 +56,12 @@ struct Leitura {
     QString codigoProdutoRegistro;   // empty for an ordinary box
     db::Value sequencialItemPedido;  // the chosen order item
     bool detalhesItemArmazenados = false;
+    // The chosen item's quantity record (ordered, minimum, maximum, shipped, remainder),
+    // which the registration decides on; empty when no item was chosen.
+    std::optional<QuantidadesItem> quantidadesItem;
+    // What the item matching read for this box (the order's items of its product and
+    // its relation to the current composition's components), kept for the later steps.
+    DadosCasamentoItem casamento;
     bool naPrateleira = false;
     bool substituido = false;
     // The manual dialog's "Terceiro" product line (produto_terceiro) for this reading

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "app/interaction.h"
+#include "station/casamento_item.h"
 
 namespace estacao {
 
@@ -66,6 +69,15 @@ public:
     virtual RespostaCargaMaxima OpcaoCargaMaxima() = 0;
     // The imported file has errors: show the error report, cancel, or none.
     virtual RespostaImportaArquivo MensagemImportaArquivo() = 0;
+
+    // The shared search dialog (word search) over the substitutes of the current item's
+    // product, columns "Produto" and "Descricao": the code chosen, nothing when the
+    // operator chose none. Without a dialog of its own, an operator chooses none.
+    virtual std::optional<QString> EscolheSubstituto(
+        const std::vector<ProdutoSubstituto>& substitutos) {
+        (void)substitutos;
+        return std::nullopt;
+    }
 
     // A one-line input box; false when cancelled.
     virtual bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) = 0;

@@ -46,6 +46,17 @@ public:
     estacao::RespostaImportaArquivo MensagemImportaArquivo() override {
         return static_cast<estacao::RespostaImportaArquivo>(painel("ImportaArquivo"));
     }
+    // The substitution search: records the products offered and answers from
+    // `substitutosEscolhidos` (no choice when it is empty).
+    std::optional<QString> EscolheSubstituto(
+        const std::vector<estacao::ProdutoSubstituto>& substitutos) override {
+        paineis << QStringLiteral("Substituto");
+        substitutosOferecidos = substitutos;
+        if (substitutosEscolhidos.empty()) return std::nullopt;
+        const QString escolhido = substitutosEscolhidos.front();
+        substitutosEscolhidos.pop_front();
+        return escolhido;
+    }
     bool InputBox(const QString&, const QString&, QString& valor) override {
         paineis << QStringLiteral("InputBox");
         if (entradas.empty()) return false;
@@ -66,6 +77,8 @@ public:
     QStringList paineis;
     std::deque<int> respostas;
     std::deque<QString> entradas;
+    std::deque<QString> substitutosEscolhidos;
+    std::vector<estacao::ProdutoSubstituto> substitutosOferecidos;
     // Runs while each station message is up (what the operator sees or types then).
     std::function<void()> aoMostrar;
 

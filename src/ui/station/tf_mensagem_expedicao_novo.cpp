@@ -12,6 +12,7 @@
 #include "app/error_guard.h"
 #include "station/estacao_expedicao.h"
 #include "ui/common/dialog_interaction.h"
+#include "ui/station/pesquisa_substituto.h"
 #include "ui_tf_mensagem_expedicao_novo.h"
 
 using estacao::PainelMensagem;
@@ -268,6 +269,11 @@ estacao::RespostaCargaMaxima OperadorJanela::OpcaoCargaMaxima() {
 }
 estacao::RespostaImportaArquivo OperadorJanela::MensagemImportaArquivo() {
     return cria()->MensagemImportaArquivo();
+}
+
+std::optional<QString> OperadorJanela::EscolheSubstituto(
+    const std::vector<estacao::ProdutoSubstituto>& substitutos) {
+    return pesquisaSubstituto(parent_, substitutos);
 }
 
 bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {

@@ -91,6 +91,8 @@ public:
     bool MensagemDiferenca() override;
     estacao::RespostaCargaMaxima OpcaoCargaMaxima() override;
     estacao::RespostaImportaArquivo MensagemImportaArquivo() override;
+    std::optional<QString> EscolheSubstituto(
+        const std::vector<estacao::ProdutoSubstituto>& substitutos) override;
     bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) override;
 
 private:
