@@ -23,6 +23,7 @@
 #include "station/leitura.h"
 #include "station/mensagem_estacao.h"
 #include "station/operador_estacao.h"
+#include "station/registro_leitura.h"
 #include "station/resultado_passo.h"
 #include "station/verificacoes_caixa.h"
 
@@ -135,6 +136,10 @@ public:
     // starts (and they are cleared), so they never reach a later reading.
     std::optional<double> xquantidadeInformada;
     std::optional<double> pesoInformado;
+
+    // The login of the release of a closed item (a user with the release right); the
+    // window sets it. Without it a closed item takes no further box.
+    std::function<LoginLiberacao()> loginLiberacaoItem;
 
     // Shared with the manual shipping dialog: the operator may type labels.
     bool PermiteCodBarManual = false;
@@ -385,6 +390,8 @@ private:
     ResultadoPasso verificaPeps(const DadosItemLeitura& item);
     ResultadoPasso verificaMercadoDestinoDoItem(const DadosItemLeitura& item);
     ResultadoPasso estornaCaixa();
+    ResultadoPasso aplicaRegistro(const ResultadoLeituraRegistro& resultado);
+    void atualizaGradesAposRegistro(const ResultadoLeituraRegistro& resultado);
     ResultadoPasso confirmaPesoLinhaPendura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();
