@@ -33,6 +33,7 @@ std::optional<Milesimos> milesimosOuNada(const db::Value& v) {
 
 ResultadoPasso EstacaoExpedicao::registraLeitura() {
     Leitura& l = leitura_;
+    l.prontaParaRegistro = true;
     // The weight product: the box's on the simple path; on the composition path the
     // item's for a capote item, else the registration product.
     const bool composicao = l.caminhoComposicao;
@@ -71,7 +72,11 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
     e.limiteProduto.pesoExpedMaximo = milesimosOuNada(produto.first("PESO_EXPED_MAXIMO"));
     e.permiteExpedirSobra = l.permiteExpedirSobra;
     e.validaCapacidadeCarga = contexto_.utilizaValidacaoCapacidadeCarga;
-    if (e.validaCapacidadeCarga && Q_DadosVeiculo.isOpen()) {
+    if (e.validaCapacidadeCarga) {
+        // The manifest's weighbridge weighing and its vehicle: no row, no weighing.
+        if (!Q_DadosVeiculo.isOpen())
+            Q_DadosVeiculo.bind("SEQUENCIAL_ROMANEIO", contexto_.sequencialRomaneio)
+                .open(conexao());
         const db::Result& v = Q_DadosVeiculo.result();
         e.capacidade.possuiPesagemCadastrada = v.rowCount() > 0;
         e.capacidade.taraVeiculo = milesimosDe(v.first("TARA_KG"));
@@ -163,8 +168,7 @@ void EstacaoExpedicao::atualizaGradesAposRegistro(const ResultadoLeituraRegistro
     };
     linhaPedido_ = linhaDe(Q_Pedidos.result(), "SEQUENCIAL_PEDIDO", pedido);
     linhaItem_ = linhaDe(Q_Itens.result(), "SEQUENCIAL_ITEM_PEDIDO", item);
-    if (resultado.avancaPedido && campoPedido("EXPEDIDO").toDouble() == 1 &&
-        linhaPedido_ + 1 < Q_Pedidos.result().rowCount()) {
+    if (resultado.avancaPedido && linhaPedido_ + 1 < Q_Pedidos.result().rowCount()) {
         // The order is complete: on to the next one.
         movePedido(linhaPedido_ + 1);
         SomPedido();

@@ -74,6 +74,8 @@ struct Leitura {
     // The item is a composition or a capote: the composition registration.
     bool caminhoComposicao = false;
 
+    // Every check passed: the box went on to its registration.
+    bool prontaParaRegistro = false;
     // A step ended the reading without a refusal (a branch that takes the box over).
     bool encerrada = false;
 };
