@@ -88,6 +88,20 @@ values (5005, 1000, 1, 10101, 2, 2, 'U'),
         ASSERT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), sequencial);
     }
 
+    // Takes back every registration, the ones the readings made included: their
+    // shipping entries, the stock lots they shipped and the items' figures.
+    void desfazRegistros() {
+        conn().runScript(R"SQL(
+update quira_pcp.lote_entrada le set expedido = 0
+ where exists (select 1 from quira_pcp.lote_entrada e
+                where e.id_lote_anterior = le.id_lote_entrada and e.origem = 'E');
+delete from quira_pcp.lote_entrada where origem = 'E' and id_item_pedido_lote is not null;
+delete from quira_ven.item_pedido_log;
+delete from quira_ven.item_pedido_lote;
+update quira_ven.item_pedido set quantidade_expedido = 0, quantidade_peso = 0;
+)SQL");
+    }
+
     // `n` registrations of a product on an item, `quantidade` pieces each.
     void registra(int item, int produto, int n, double peso = 20, double quantidade = 1) {
         for (int i = 0; i < n; ++i)
@@ -172,7 +186,7 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
     estacao::EstacaoExpedicao& e = abre();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        conn().exec("delete from quira_ven.item_pedido_lote");
+        desfazRegistros();
         for (const Registro& r : c.registros) registra(r.item, r.produto, r.vezes);
         selecionaItem(c.atual);
         const estacao::Leitura& l = le(QString::fromLatin1(c.caixa));
@@ -299,7 +313,7 @@ TEST_F(CasamentoItem, SubstituicaoLigadaAoItemCujosSubstitutosForamListados) {
     estacao::EstacaoExpedicao& e = abre();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        conn().exec("delete from quira_ven.item_pedido_lote");
+        desfazRegistros();
         if (c.itemCompleto) registra(5002, 2, 2);
         selecionaItem(5002);
         e.LendoMultiplasEtiquetas = c.variasEtiquetas;

@@ -70,21 +70,24 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     ASSERT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10205");
 
-    for (const QString& texto :
-         {QStringLiteral("0000100001"), QStringLiteral("000010000101002045261210")}) {
+    // Both layouts of the plant's label, each on a box of its own: the box registers.
+    planta_->caixa("0000100002", 1, 20.35);
+    for (const auto& [texto, caixa] :
+         {std::pair{QStringLiteral("0000100001"), QStringLiteral("0000100001")},
+          std::pair{QStringLiteral("000010000201002045261210"), QStringLiteral("0000100002")}}) {
         SCOPED_TRACE(texto.toStdString());
         e.moveItem(0);
         EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(texto); }));
         EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
         EXPECT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10101");
         EXPECT_EQ(e.produtoMostrado(), "10101");
-        EXPECT_EQ(e.leitura().numeroCaixa, "0000100001");
+        EXPECT_EQ(e.leitura().numeroCaixa, caixa);
         EXPECT_TRUE(e.leitura().emEstoque);
         EXPECT_EQ(e.leitura().codigoProduto, "10101");
         EXPECT_EQ(e.leitura().dataProducao, QDate(2026, 12, 1));
         EXPECT_EQ(e.leitura().dataValidade, QDate(2027, 1, 15));
         EXPECT_NEAR(e.leitura().vPesoBrutoLE, 21.15, 1e-9);
-        EXPECT_FALSE(e.leitura().gravou);
+        EXPECT_TRUE(e.leitura().gravou);
         EXPECT_FALSE(conn().inTransaction());
         EXPECT_TRUE(e.CodBarra.isEmpty());
     }
@@ -194,6 +197,7 @@ insert into quira_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, 
 values (4, 'NUMERO_CAIXA', 3, 10), (4, 'CODIGO_FABRICA', 13, 2), (5, 'NUMERO_CAIXA', 1, 12);
 )SQL");
     planta_->caixa("000010000107", 1, 19.9);
+    planta_->caixa("000010000207", 1, 19.9);
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const QString etiqueta = "XX0000100001077777777777777777";
 
@@ -202,8 +206,9 @@ values (4, 'NUMERO_CAIXA', 3, 10), (4, 'CODIGO_FABRICA', 13, 2), (5, 'NUMERO_CAI
     EXPECT_EQ(e.leitura().numeroCaixa, "000010000107");
     EXPECT_TRUE(e.leitura().emEstoque);
 
-    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual(etiqueta); }));
-    EXPECT_EQ(e.leitura().numeroCaixa, "000010000107");
+    // The manual path cuts the same way (another box: the first one is shipped now).
+    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual("XX0000100002077777777777777777"); }));
+    EXPECT_EQ(e.leitura().numeroCaixa, "000010000207");
     EXPECT_TRUE(e.leitura().emEstoque);
     EXPECT_NEAR(e.leitura().vPesoBrutoLE, 20.7, 1e-9);
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
