@@ -354,6 +354,8 @@ private:
     void configuraPainelModo();
     void Q_PedidosAfterScroll();
     void Q_ItensAfterScroll();
+    // b_liberar_faturamento for the current order, while its panel is shown.
+    void habilitaLiberacaoFaturamento();
     void mostraProdutoAtual();
     bool produtoMostradoCarcaca() const;
     int localizaItemProduto(const QString& codigoProduto) const;

@@ -84,6 +84,11 @@ void EstacaoExpedicao::Q_PedidosAfterScroll() {
     }
 
     // 5. Release to invoicing.
+    habilitaLiberacaoFaturamento();
+}
+
+void EstacaoExpedicao::habilitaLiberacaoFaturamento() {
+    // An order whose items are all shipped and that is not yet released.
     if (!Estorno && controles_.visivel("panel_liberarfaturamento"))
         controles_["b_liberar_faturamento"].habilitado =
             campoPedido("ITENS_EXPEDIDO").toDouble() != 0 &&

@@ -200,6 +200,8 @@ void EstacaoExpedicao::FormShow() {
     // 25.
     controles_["panel_liberarfaturamento"].visivel =
         !Estorno && v_forma_faturamento.trimmed() == u"P";
+    // The first order was shown before the panel was: its button follows it now.
+    habilitaLiberacaoFaturamento();
 
     // 26, 27.
     controles_["LblPesoConfirmado"].visivel = false;

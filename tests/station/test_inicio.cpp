@@ -358,3 +358,19 @@ values (1, 5030, 'P1', 5, 1, 33);
 }
 
 }  // namespace
+
+// Invoiced by order: the release button of the order shown first follows that order from
+// the start, as it does after every scroll.
+TEST_F(InicioEstacao, LiberacaoParaFaturamentoDoPrimeiroPedido) {
+    conn().runScript(
+        "update quira.config_quira set forma_faturamento = 'P';"
+        "update quira_ven.item_pedido set expedido = 1 where sequencial_pedido = 1001;");
+    estacao::EstacaoExpedicao& e = abre();
+    ASSERT_EQ(e.campoPedido("SEQUENCIAL_PEDIDO").toInt(), 1001);
+    EXPECT_TRUE(e.controles().visivel("panel_liberarfaturamento"));
+    EXPECT_TRUE(e.controles().habilitado("b_liberar_faturamento"));
+    // An order with an item left to ship: not yet.
+    e.movePedido(1);
+    EXPECT_NE(e.campoPedido("SEQUENCIAL_PEDIDO").toInt(), 1001);
+    EXPECT_FALSE(e.controles().habilitado("b_liberar_faturamento"));
+}
