@@ -380,6 +380,19 @@ private:
     ResultadoPasso quantidadeDaEtiqueta();
     ResultadoPasso dadosDaCaixa(const db::Result& lote);
     void abreLoteEntrada(const QString& numeroCaixa);
+    // The reading follows the lot in Q_LoteEntrada: in stock or not, its origin, the
+    // production date shown.
+    void aplicaLoteEntrada();
+    // What the label edit's entry reads about a box: its sale block, the product of its
+    // lots and a third party's composed product (its unshipped lot goes to
+    // Q_LoteEntrada), in one round trip.
+    struct FatosEntrada {
+        db::Result bloqueio, lote, composto;
+    };
+    FatosEntrada carregaFatosEntrada(const QString& numeroCaixa);
+    db::Statement comandoBloqueioVenda(const QString& numeroCaixa) const;
+    // SetaItemPedido over the product of the box's lots read already.
+    void SetaItemPedido(const QString& codBarra, const db::Result& lote);
     ResultadoPasso dadosDoLote(const db::Result& lote);
     ResultadoPasso decodificaEtiquetaExterna();
     ResultadoPasso produtoDaEtiquetaExterna(const QString& ean);
@@ -408,6 +421,8 @@ private:
     DetalheMensagem detalhe_;
     CacheLayouts layouts_;
     std::optional<bool> imprimeEmpresa_;
+    // The database user the registrations' logs name, read once.
+    std::optional<QString> usuarioBanco_;
     std::optional<db::Transaction> transacao_;
     std::unique_ptr<rotinas::LogLeituraEtiqueta> log_;
     devices::SoundPlayer* player_ = nullptr;

@@ -57,8 +57,6 @@ void EstacaoExpedicao::iniciaLeitura() {
     leitura_.texto = texto;
     if (quantidade) leitura_.xquantidade = *quantidade;
     if (peso) leitura_.peso = *peso;
-    layouts_.limpa();
-    imprimeEmpresa_.reset();
 }
 
 void EstacaoExpedicao::ProcessaLeituraEtiqueta() {

@@ -92,7 +92,8 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
     e.codigoProdutoItem = texto(campoItem("CODIGO_PRODUTO"));
     e.codigoProdutoRegistro = l.codigoProdutoRegistro;
     e.substituido = l.substituido;
-    e.usuario = rotinas::UsuarioBanco(conexao());
+    if (!usuarioBanco_) usuarioBanco_ = rotinas::UsuarioBanco(conexao());
+    e.usuario = *usuarioBanco_;
     e.codigoEmpresa = codigoEmpresa();
 
     PedidoRegistro& r = e.registro;

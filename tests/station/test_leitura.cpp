@@ -93,6 +93,76 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
     }
 }
 
+// The reading from the label to the committed registration: the box's row, the stock
+// side and the grids follow; the same box read again is refused and nothing more is
+// written; the item's last unit closes it. The round trips of a reading are counted.
+TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
+    for (const char* caixa : {"0000100002", "0000100003", "0000100004"})
+        planta_->caixa(QString::fromLatin1(caixa), 1, 20.35);
+    estacao::EstacaoExpedicao& e = abreNoPedido1000();
+    auto registros = [&] {
+        return conn()
+            .exec(
+                "select count(*) as n from quira_ven.item_pedido_lote"
+                " where sequencial_item_pedido = 5001")
+            .first("n")
+            .toInt();
+    };
+
+    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_TRUE(e.leitura().gravou);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(conn()
+                  .exec("select expedido from quira_pcp.lote_entrada where numero_caixa ="
+                        " '0000100001' and origem is distinct from 'E'")
+                  .first("expedido")
+                  .toInt(),
+              1);
+    EXPECT_EQ(e.contador_caixas, 1);
+    EXPECT_TRUE(e.controles().visivel("pnlEtiquetaExpedida"));
+    EXPECT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5001);
+    EXPECT_DOUBLE_EQ(e.campoItem("PESADO").toDouble(), 1);
+
+    // The same box again: a second scan within ten seconds is ignored without a word;
+    // later it is refused with where it went. Nothing more is written either way.
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    EXPECT_TRUE(operador_.mensagens.empty());
+    conn().exec(
+        "update quira_ven.item_pedido_lote set data_movimentacao = data_movimentacao"
+        " - interval '1 minute', data = data - interval '1 minute'");
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_TRUE(operador_.ultima().texto.startsWith(
+        "Este produto já foi expedido no Pedido: 1000, Romaneio: 100 em: "));
+    EXPECT_FALSE(e.leitura().gravou);
+    EXPECT_EQ(registros(), 1);
+    EXPECT_FALSE(conn().inTransaction());
+
+    // A box of a station that has read before: from the label to the committed
+    // registration and the grids refreshed in at most ten round trips.
+    operador_.mensagens.clear();
+    const std::uint64_t antes = conn().roundTrips();
+    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("0000100002"); }));
+    const std::uint64_t viagens = conn().roundTrips() - antes;
+    EXPECT_LE(viagens, 10u);
+    EXPECT_TRUE(e.leitura().gravou);
+
+    // The item's last units: the fourth box closes it.
+    for (const char* caixa : {"0000100003", "0000100004"})
+        EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(QString::fromLatin1(caixa)); }))
+            << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(registros(), 4);
+    EXPECT_EQ(conn()
+                  .exec("select expedido from quira_ven.item_pedido where sequencial_item_pedido"
+                        " = 5001")
+                  .first("expedido")
+                  .toInt(),
+              1);
+    EXPECT_EQ(e.contador_caixas, 4);
+}
+
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const int linha = e.linhaItem();
