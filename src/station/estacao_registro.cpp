@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "database/connection.h"
 #include "database/routines/session_routines.h"
 #include "station/estacao_auxiliares.h"
@@ -154,20 +156,34 @@ ResultadoPasso EstacaoExpedicao::aplicaRegistro(const ResultadoLeituraRegistro& 
     return ResultadoPasso::continua();
 }
 
+bool EstacaoExpedicao::mudaLinhaDoPedido(const ResultadoLeituraRegistro& resultado) const {
+    if (!resultado.gravou || !resultado.registro) return true;
+    const ResultadoRegistro& r = *resultado.registro;
+    const bool liberacao = std::any_of(r.decisao.logs.begin(), r.decisao.logs.end(),
+                                       [](const LogItemPedido& log) { return log.liberacao; });
+    return r.figuras.expedido || r.pedidoCompleto || resultado.avancaPedido || liberacao ||
+           campoPedido("TEM_ITEM_LOTE").toDouble() == 0;
+}
+
 void EstacaoExpedicao::atualizaGradesAposRegistro(const ResultadoLeituraRegistro& resultado) {
     const db::Value pedido = campoPedido("SEQUENCIAL_PEDIDO");
     const db::Value item = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+    // The list of orders is read over the whole manifest: it is read again only when
+    // the order's line changes (an item closed, its first box, a release logged).
+    const bool pedidos = mudaLinhaDoPedido(resultado);
     // The vehicle's load too, when it is shown.
     const bool veiculo = contexto_.utilizaValidacaoCapacidadeCarga && Q_DadosVeiculo.isOpen();
-    std::vector<db::Statement> consultas{Q_Pedidos.statement(), Q_Itens.statement(),
-                                         Q_Totalizacao_Romaneio.statement()};
+    std::vector<db::Statement> consultas{Q_Itens.statement(), Q_Totalizacao_Romaneio.statement()};
     if (veiculo) consultas.push_back(Q_DadosVeiculo.statement());
+    if (pedidos) consultas.push_back(Q_Pedidos.statement());
     std::vector<db::Result> r = conexao().execBatch(consultas);
-    Q_Pedidos.adopt(std::move(r.at(0)));
-    Q_Itens.adopt(std::move(r.at(1)));
-    Q_Totalizacao_Romaneio.adopt(std::move(r.at(2)));
-    if (veiculo) Q_DadosVeiculo.adopt(std::move(r.at(3)));
-    ++geracaoPedidos_;
+    Q_Itens.adopt(std::move(r.at(0)));
+    Q_Totalizacao_Romaneio.adopt(std::move(r.at(1)));
+    if (veiculo) Q_DadosVeiculo.adopt(std::move(r.at(2)));
+    if (pedidos) {
+        Q_Pedidos.adopt(std::move(r.back()));
+        ++geracaoPedidos_;
+    }
     ++geracaoItens_;
     ++geracaoTotais_;
     auto linhaDe = [](const db::Result& rs, const char* coluna, const db::Value& chave) {
