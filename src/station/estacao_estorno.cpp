@@ -36,19 +36,6 @@ PedidoEstorno pedidoDaEstacao(EstacaoExpedicao& estacao, const ModoEstorno& modo
     return p;
 }
 
-// The items again, on the affected item, and the totals.
-void atualizaGrades(EstacaoExpedicao& estacao, const db::Value& item) {
-    estacao.AbreItensPedido();
-    const db::Result& itens = estacao.Q_Itens.result();
-    for (int i = 0; i < itens.rowCount(); ++i) {
-        if (itens.value(i, "SEQUENCIAL_ITEM_PEDIDO").toDouble() == item.toDouble()) {
-            estacao.moveItem(i);
-            break;
-        }
-    }
-    estacao.AtualizaTotalizacao();
-}
-
 // A reversal done: the OK sound and the batch counted; true when that ended it.
 bool contaEstorno(EstacaoExpedicao& estacao, ModoEstorno& modo) {
     estacao.SomOK();
@@ -59,6 +46,18 @@ bool contaEstorno(EstacaoExpedicao& estacao, ModoEstorno& modo) {
 }
 
 }  // namespace
+
+void atualizaItensNoItem(EstacaoExpedicao& estacao, const db::Value& item) {
+    estacao.AbreItensPedido();
+    const db::Result& itens = estacao.Q_Itens.result();
+    for (int i = 0; i < itens.rowCount(); ++i) {
+        if (itens.value(i, "SEQUENCIAL_ITEM_PEDIDO").toDouble() == item.toDouble()) {
+            estacao.moveItem(i);
+            break;
+        }
+    }
+    estacao.AtualizaTotalizacao();
+}
 
 void aplicaModoEstorno(EstacaoExpedicao& estacao, const ModoEstorno& modo) {
     estacao.Estorno = modo.ativo;
@@ -93,7 +92,7 @@ ResultadoEstornoEstacao EstornaLeitura(EstacaoExpedicao& estacao, ModoEstorno& m
     }
     if (estacao.contador_caixas > 0) --estacao.contador_caixas;
     r.modoEncerrado = contaEstorno(estacao, modo);
-    atualizaGrades(estacao, r.estorno->sequencialItemPedido);
+    atualizaItensNoItem(estacao, r.estorno->sequencialItemPedido);
     return r;
 }
 
@@ -110,7 +109,7 @@ bool EstornaSemEtiqueta(EstacaoExpedicao& estacao, ModoEstorno& modo, const QStr
         return true;
     }
     contaEstorno(estacao, modo);
-    atualizaGrades(estacao, r.sequencialItemPedido);
+    atualizaItensNoItem(estacao, r.sequencialItemPedido);
     return true;
 }
 

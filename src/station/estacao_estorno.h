@@ -20,6 +20,10 @@ class EstacaoExpedicao;
 // pnlEstorno, the reading mode) and the focus on the label edit.
 void B_ProcessoClick(EstacaoExpedicao& estacao, ModoEstorno& modo, const DialogosEstorno& dialogos);
 
+// The items of the current order again, on `item`, and the totals (after a reversal or
+// a closing changed that item).
+void atualizaItensNoItem(EstacaoExpedicao& estacao, const db::Value& item);
+
 // Shows the mode the batch is in: Estorno and UsuarioEstorno, B_Processo's caption,
 // pnlEstorno and the reading mode. The window's caption is apresentacaoModo's.
 void aplicaModoEstorno(EstacaoExpedicao& estacao, const ModoEstorno& modo);

@@ -1,13 +1,16 @@
 // The station's reversal mode against the database: the mode question, the login and
 // its right, the quantity dialog over the labels shipped, the batch counting only the
 // boxes taken back and ending the mode by itself, the box counter, a lot without label
-// outside the mode, and a reversed box read again as a box in stock.
+// outside the mode, and a reversed box read again as a box in stock. Also the station's
+// manual closing of its current item and the release of its order.
 #include <gtest/gtest.h>
 
 #include "app/interaction.h"
 #include "planta_estacao.h"
+#include "station/estacao_encerramento.h"
 #include "station/estacao_estorno.h"
 #include "station/registro_caixa.h"
+#include "station/registro_leitura.h"
 
 using namespace estacao;
 
@@ -198,6 +201,32 @@ TEST_F(EstornoEstacao, LoteDeDoisAcabaSozinhoEACaixaVoltaAoEstoque) {
     ASSERT_FALSE(operador_.mensagens.empty());
     EXPECT_TRUE(operador_.ultima().texto.startsWith("Este produto já foi expedido no Pedido: "));
     EXPECT_FALSE(EstornaSemEtiqueta(e, modo, "0000100003"));
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(EstornoEstacao, EncerraOItemAtualEAtualizaAGrade) {
+    EstacaoExpedicao& e = abre();
+    for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
+        if (e.Q_Itens.result().value(i, "SEQUENCIAL_ITEM_PEDIDO").toInt() == 5001) e.moveItem(i);
+    ASSERT_EQ(e.campoItem("EXPEDIDO").toInt(), 0);
+
+    EXPECT_EQ(B_EncerraClick(e,
+                             [] {
+                                 return LoginLiberacao{true, "OPERADOR", false};
+                             })
+                  .tipo,
+              ResultadoEncerramento::Tipo::SemPermissao);
+    EXPECT_EQ(e.campoItem("EXPEDIDO").toInt(), 0);
+
+    EXPECT_EQ(B_EncerraClick(e,
+                             [] {
+                                 return LoginLiberacao{true, "SUPERVISOR", true};
+                             })
+                  .tipo,
+              ResultadoEncerramento::Tipo::Encerrado);
+    EXPECT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5001);
+    EXPECT_EQ(e.campoItem("EXPEDIDO").toInt(), 1);
+    EXPECT_FALSE(b_liberar_faturamentoClick(e));  // item 5002 is still open
     EXPECT_FALSE(conn().inTransaction());
 }
 
