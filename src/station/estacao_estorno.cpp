@@ -82,6 +82,8 @@ void B_ProcessoClick(EstacaoExpedicao& estacao, ModoEstorno& modo,
 ResultadoEstornoEstacao EstornaLeitura(EstacaoExpedicao& estacao, ModoEstorno& modo,
                                        const QString& numeroCaixa) {
     ResultadoEstornoEstacao r;
+    // PosicionaComposicaoEstorno: the composition grid on the component the box is part of.
+    estacao.LocalizaCapoteDaCaixa(numeroCaixa);
     PedidoEstorno pedido = pedidoDaEstacao(estacao, modo);
     pedido.numeroCaixa = numeroCaixa;
     pedido.parametros = parametrosDaEstacao(estacao);

@@ -39,7 +39,8 @@ struct ResultadoEstornoEstacao {
 };
 
 // The branch of the reading in reversal mode, for the box number the decoding cut out
-// of the label: takes the box back in the current order, counts it (the box counter
+// of the label: puts the composition grid on the component the box is part of, takes
+// the box back in the current order, counts it (the box counter
 // down, the batch up, shipping mode again when the batch is complete), plays the OK
 // sound and refreshes the items (on the affected item) and the totals.
 ResultadoEstornoEstacao EstornaLeitura(EstacaoExpedicao& estacao, ModoEstorno& modo,
