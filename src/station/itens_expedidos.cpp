@@ -22,6 +22,21 @@ SELECT /*PRG #7847*/ X.*,
 )SQL");
 }
 
+QStringList sqlExpedido() {
+    return sql::linhas(R"SQL(
+SELECT /*PRG #4402*/ P.ESPECIE_VOLUME, COUNT(*) AS QUANTIDADE,
+       SUM(COUNT(*)) OVER () AS QUANTIDADE_TOTAL
+  FROM QUIRA_VEN.ITEM_PEDIDO_LOTE I
+  JOIN QUIRA_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO
+  JOIN QUIRA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO
+  LEFT JOIN QUIRA_VEN.PRODUTO P
+         ON P.SEQUENCIAL_PRODUTO = COALESCE(I.SEQUENCIAL_PRODUTO, IT.SEQUENCIAL_PRODUTO)
+ WHERE PE.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO
+ GROUP BY P.ESPECIE_VOLUME
+ ORDER BY P.ESPECIE_VOLUME
+)SQL");
+}
+
 RestanteItem restanteItem(bool unidades, double restante, double mediaPeso) {
     if (unidades) return {restante, mediaPeso * restante};
     return {mediaPeso != 0 ? restante / mediaPeso : restante, restante};

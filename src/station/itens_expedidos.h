@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// The boxes registered for one order item, as "Detalhes Itens Expedidos" lists them.
+// What the station shows of its registrations: the boxes of one order item ("Detalhes
+// Itens Expedidos") and the volumes shipped in the manifest ("Expedidos").
 namespace estacao {
 
 // Q_Item_Pedido_Lote: the item's registrations (:SEQUENCIAL_ITEM_PEDIDO), newest first,
@@ -20,5 +21,13 @@ struct RestanteItem {
     bool operator==(const RestanteItem&) const = default;
 };
 RestanteItem restanteItem(bool unidades, double restante, double mediaPeso);
+
+}  // namespace estacao
+
+namespace estacao {
+
+// Q_Expedido: the manifest's registrations (:SEQUENCIAL_ROMANEIO) counted per volume
+// kind of their product (ESPECIE_VOLUME, QUANTIDADE), with QUANTIDADE_TOTAL over all.
+QStringList sqlExpedido();
 
 }  // namespace estacao

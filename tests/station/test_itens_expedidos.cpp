@@ -1,6 +1,6 @@
 // "Detalhes Itens Expedidos" on the offscreen platform: the item's registered boxes newest
 // first with their product, a received box in blue, the totals and what is left of the
-// item in the other unit.
+// item in the other unit; "Expedidos": the manifest's boxes per volume kind.
 #include <gtest/gtest.h>
 
 #include <QBrush>
@@ -13,6 +13,7 @@
 #include "support/test_database.h"
 #include "ui/forms/query_table_model.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
+#include "ui/station/tf_expedidos.h"
 
 namespace {
 
@@ -55,6 +56,27 @@ values (11, 5001, '0000100001', '0000100001', 7.5, 1, date '2026-12-01', null, n
     EXPECT_EQ(d.texto("DBTextPesoMedio")->text(), "8,000");
     EXPECT_EQ(d.texto("L_Peso_Restante")->text(), "30,000");
     EXPECT_EQ(d.texto("L_Quantidade_Restante")->text(), "4");
+}
+
+TEST(ItensExpedidos, VolumesDoRomaneio) {
+    TestDatabase database(TestDatabase::Template::Schema);
+    auto conn = database.connect();
+    PlantaEstacao planta(*conn);
+    conn->runScript(R"SQL(
+update quira_ven.produto set especie_volume = 'CX' where sequencial_produto = 1;
+update quira_ven.produto set especie_volume = 'PC' where sequencial_produto = 2;
+insert into quira_ven.item_pedido_lote (id_item_pedido_lote, sequencial_item_pedido, numero_caixa)
+values (11, 5001, 'A'), (12, 5001, 'B'), (13, 5003, 'C'), (14, 5002, 'D');
+)SQL");
+    TF_Expedidos d(*conn);
+    d.vSequencialRomaneio = 100;
+    d.show();
+    forms::QueryTableModel* m = d.Q_Expedido();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->value(0, QStringLiteral("ESPECIE_VOLUME")).toString(), "CX");
+    EXPECT_EQ(m->value(0, QStringLiteral("QUANTIDADE")).toInt(), 3);
+    EXPECT_EQ(m->value(1, QStringLiteral("QUANTIDADE")).toInt(), 1);
+    EXPECT_EQ(d.DBTextTotal()->text(), "4");
 }
 
 }  // namespace
