@@ -1,7 +1,7 @@
 // The station's reversal mode against the database: the mode question, the login and
 // its right, the quantity dialog over the labels shipped, the batch counting only the
 // boxes taken back and ending the mode by itself, the box counter, a lot without label
-// outside the mode, and a reversed box read again as a box in stock. Also the station's
+// outside the mode, and a reversed box shipped again by the reading, once. Also the station's
 // manual closing of its current item and the release of its order.
 #include <gtest/gtest.h>
 
@@ -196,6 +196,15 @@ TEST_F(EstornoEstacao, LoteDeDoisAcabaSozinhoEACaixaVoltaAoEstoque) {
     // In shipping mode again: the reversed box reads as a box in stock, the other one is
     // still shipped; a lot without label is not reversed outside the mode.
     EXPECT_FALSE(recusada("0000100001")) << operador_.textos().join("|").toStdString();
+    // Shipped again by the reading: one registration of the box, and a second reading
+    // of it ships nothing more.
+    EXPECT_TRUE(e.leitura().gravou);
+    EXPECT_TRUE(recusada("0000100001"));
+    EXPECT_EQ(conn()
+                  .scalar("select count(*) from quira_ven.item_pedido_lote"
+                          " where numero_caixa = '0000100001'")
+                  .toInt(),
+              1);
     operador_.mensagens.clear();
     EXPECT_TRUE(recusada("0000100003"));
     ASSERT_FALSE(operador_.mensagens.empty());
