@@ -57,7 +57,8 @@ ALTER TABLE quira_ven.item_pedido
     -- 'CANCELADO': the item was cancelled and never holds up a closing
     ADD COLUMN IF NOT EXISTS rotulo                  text,
     -- 1: shipped because the manifest's shipping was ended, not box by box
-    ADD COLUMN IF NOT EXISTS expedido_encerramento  numeric NOT NULL DEFAULT 0;
+    ADD COLUMN IF NOT EXISTS expedido_encerramento  numeric NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS valor_unitario         numeric;
 
 ALTER TABLE quira_ven.romaneio
     ADD COLUMN IF NOT EXISTS horario_lacre  timestamp;

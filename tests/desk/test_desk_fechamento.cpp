@@ -10,6 +10,7 @@
 #include "app/interaction.h"
 #include "database/session.h"
 #include "desk/consultas_mesa.h"
+#include "desk/fechamento/editor_romaneio.h"
 #include "desk/fechamento/fechamento_romaneio.h"
 #include "desk/fechamento/gravacao_romaneio.h"
 #include "desk/fechamento/liberacao_carga.h"
@@ -372,6 +373,82 @@ TEST_F(FechamentoRomaneio, ValidationSetsTheDeliverySectorFromItsCode) {
         valor("select id_setor_entrega from quira_ven.romaneio where sequencial_romaneio = :k", seq)
             .toInt(),
         3);
+}
+
+TEST_F(FechamentoRomaneio, TheEditorStartsFromTheCompanyAndTheUserAndLooksCodesUp) {
+    const double seq = pronto();
+    conn().runScript(R"(
+UPDATE quira_ven.parametros SET sequencial_transportadora = 9;
+INSERT INTO quira_ven.transportadora (sequencial_transportadora, razao_social, id_entidade,
+       gerar_conhecimento_transporte) VALUES (9, 'TRANSPORTADORA PADRAO', 1, 1);
+UPDATE quira_rh.funcionario SET permite_inf_qtde_ganchos_roman = 1 WHERE username = 'SUPERVISOR';
+INSERT INTO quira_fis.modalidade_frete_nfe VALUES ('0', 'EMITENTE'), ('4', 'PROPRIO'), ('9', 'SEM');
+INSERT INTO quira_ven.parametro_equipamento VALUES (50, 1);
+)");
+    desk::EditorRomaneio editor(*session_, interaction_, registro(seq), "SUPERVISOR", false,
+                                opcoes_);
+    editor.inicia();
+    RegistroRomaneio& r = editor.registro();
+    EXPECT_EQ(r.valor("SEQUENCIAL_TRANSPORTADORA").toInt(), 9);
+    EXPECT_EQ(r.valor("RAZAO_SOCIAL_TRANSPORTADORA").toString(),
+              QStringLiteral("TRANSPORTADORA PADRAO"));
+    EXPECT_EQ(r.valor("FRETE").toString(), QStringLiteral("E"));
+    EXPECT_EQ(r.valor("TIPO_TRANSPORTE").toString(), QStringLiteral("TE"));
+    EXPECT_EQ(r.valor("CODIGO_MODALIDADE_FRETE").toString(), QStringLiteral("0"));
+    EXPECT_EQ(editor.modalidadesFrete().size(), 2) << "layout 3.10: 0, 1, 2 and 9 only";
+    EXPECT_TRUE(editor.estado().pedidoCteVisivel);
+    EXPECT_TRUE(editor.estado().gancheiraHabilitada);
+    EXPECT_FALSE(editor.estado().palletHabilitado);
+
+    r.define("SEQUENCIAL_TRANSPORTADORA", 7);
+    EXPECT_TRUE(editor.saiTransportadora());
+    EXPECT_FALSE(editor.estado().pedidoCteVisivel);
+    r.define("SEQUENCIAL_TRANSPORTADORA", 8);
+    EXPECT_FALSE(editor.saiTransportadora());
+
+    // A vehicle with a default driver on a manifest with a driver changes only its
+    // description and plate; without one it brings the driver too.
+    r.define("CODIGO_MOTORISTA", 3);
+    r.define("CODIGO_VEICULO", 50);
+    EXPECT_TRUE(editor.saiVeiculo());
+    EXPECT_EQ(r.valor("CODIGO_MOTORISTA").toInt(), 3);
+    EXPECT_EQ(r.valor("VEICULO_DESCRICAO").toString(), QStringLiteral("TRUCK BAU"));
+    r.define("CODIGO_MOTORISTA", db::Value());
+    EXPECT_TRUE(editor.saiVeiculo());
+    EXPECT_EQ(r.valor("CODIGO_MOTORISTA").toInt(), 1);
+    EXPECT_EQ(r.valor("MOTORISTA_NOME").toString(), QStringLiteral("CONTA DA DOCA"));
+    r.define("CODIGO_VEICULO", 51);
+    EXPECT_FALSE(editor.saiVeiculo());
+
+    r.define("CODIGO_ENTREGADOR2", 4);
+    EXPECT_FALSE(editor.saiEntregador(2));
+    EXPECT_EQ(interaction_.texts(),
+              QStringList({"Atenção! Essa Transportadora encontra-se inativada no Sistema. "
+                           "Verificar o Cadastro de Entidades! ",
+                           "Atenção! Veículo encontra-se Inativo no sistema. Verifique!",
+                           "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. "
+                           "Verificar o Cadastro de Entidades! "}));
+}
+
+TEST_F(FechamentoRomaneio, TheEditorsWeighingFillsThePlateUnlessCancelled) {
+    const double seq = pronto();
+    const double pesagem = planta_->pesagem();
+    conn().exec("update quira_pec.pesagem set placa = 'QRC3C45', uf_placa = 'GO', tara = 9000");
+    conn().exec("update quira_pec.categoria_pesagem set confere_faturamento = 1");
+    desk::EditorRomaneio editor(*session_, interaction_, registro(seq), {}, false, opcoes_);
+    RegistroRomaneio& r = editor.registro();
+    r.define("ID_PESAGEM", pesagem);
+    EXPECT_TRUE(editor.saiPesagem());
+    EXPECT_EQ(r.valor("PLACA_VEICULO").toString(), QStringLiteral("QRC3C45"));
+    EXPECT_EQ(r.valor("UF_PLACA").toString(), QStringLiteral("GO"));
+    EXPECT_FALSE(editor.estado().placaHabilitada);
+
+    conn().exec("update quira_pec.pesagem set cancelado = 1");
+    r.define("PLACA_VEICULO", "QRA1A23");
+    EXPECT_FALSE(editor.saiPesagem());
+    EXPECT_EQ(interaction_.texts(), QStringList{"Esta Pesagem está cancelada!"});
+    EXPECT_EQ(r.valor("PLACA_VEICULO").toString(), QStringLiteral("QRA1A23"));
+    EXPECT_EQ(r.valor("ID_PESAGEM").toDouble(), pesagem) << "the value stays";
 }
 
 class EstornoFechamento : public FechamentoRomaneio {
