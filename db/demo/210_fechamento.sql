@@ -37,8 +37,7 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO quira_fro.equipamento (codigo_equipamento, descricao, numero_placa, uf_placa,
                                    ativo_inativo, condicao, capacidade_carga, tara_kg)
-VALUES (301, 'TRUCK BAU REFRIGERADO', 'QRF-6F78', 'MT', 'A', 'T', 14000, 12150),
-       (302, 'CARRETA FRIGORIFICA', 'QRA-1A23', 'MT', 'A', 'P', 27000, 11980)
+VALUES (301, 'TRUCK BAÚ REFRIGERADO 09', 'QRF-6F78', 'MT', 'A', 'T', 14000, 12150)
 ON CONFLICT (codigo_equipamento) DO NOTHING;
 INSERT INTO quira_ven.parametro_equipamento (codigo_equipamento, codigo_motorista)
 VALUES (301, 102) ON CONFLICT DO NOTHING;
