@@ -16,6 +16,7 @@
 
 #include "app/interaction.h"
 #include "desk/abertura/abertura_romaneio.h"
+#include "ui/desk/dialogos_fechamento.h"
 #include "ui/desk/modelo_romaneios.h"
 #include "ui/dialogs/abertura_janela.h"
 #include "ui/forms/busy_cursor.h"
@@ -320,4 +321,57 @@ void TF_ExpedicaoNovo::aplicaEstado(const desk::EstadoBotoes& estado) {
     b_encerrar_->setIconText(estado.captionEncerrar);
     b_encerrar_->setToolTip(estado.hintEncerrar);
     if (estado.liberarCarga) b_liberar_->setEnabled(*estado.liberarCarga);
+}
+
+desk::OperacoesFechamento TF_ExpedicaoNovo::operacoesFechamento() {
+    const bool solicitaPlaca =
+        mesa_->Q_Parametros.result().first("SOLICITA_PLACA_EXPEDICAO").toInt() == 1;
+    desk::OperacoesFechamento operacoes =
+        dialogs::operacoesFechamento(this, session_, interaction_, solicitaPlaca);
+    return operacoes;
+}
+
+desk::OperacoesLiberacaoCarga TF_ExpedicaoNovo::operacoesLiberacaoCarga() {
+    return dialogs::operacoesLiberacaoCarga(this, session_.main(), interaction_);
+}
+
+void TF_ExpedicaoNovo::b_fechamentoClick() {
+    const db::Value romaneio = sequencialRomaneioAtual();
+    if (romaneio.isNull() || !b_fechamento_->isEnabled()) return;
+    desk::OperacoesFechamento operacoes = operacoesFechamento();
+    operacoes.reabreRomaneios = [this] { ReabreRomaneios(); };
+    desk::FechamentoRomaneio(session_, interaction_, std::move(operacoes))
+        .b_fechamentoClick(romaneio);
+}
+
+void TF_ExpedicaoNovo::B_EstornarFechamentoClick() {
+    desk::OperacoesFechamento operacoes = operacoesFechamento();
+    operacoes.reabreRomaneios = [this] { ReabreRomaneios(); };
+    desk::FechamentoRomaneio(session_, interaction_, std::move(operacoes))
+        .B_EstornarFechamentoClick();
+}
+
+void TF_ExpedicaoNovo::B_EncerrarRomaneioClick() {
+    if (!b_encerrar_->isEnabled()) return;
+    QList<db::Value> selecionados;
+    for (int linha : linhasSelecionadas())
+        selecionados << mesa_->campo(linha, "SEQUENCIAL_ROMANEIO");
+    desk::OperacoesFechamento operacoes;
+    operacoes.reabreRomaneios = [this] { ReabreRomaneios(); };
+    const desk::ResultadoEncerramento resultado =
+        desk::FechamentoRomaneio(session_, interaction_, std::move(operacoes))
+            .B_EncerrarRomaneioClick(captionEncerrarRomaneio(), selecionados,
+                                     sequencialRomaneioAtual());
+    if (resultado == desk::ResultadoEncerramento::SemSelecao) {
+        DBGrid1()->setFocus();
+        app::abortSilently();
+    }
+}
+
+void TF_ExpedicaoNovo::B_LiberarCargaClick() {
+    const db::Value romaneio = sequencialRomaneioAtual();
+    if (romaneio.isNull()) return;
+    desk::LiberacaoCarga(session_.main(), interaction_, operacoesLiberacaoCarga())
+        .liberacaoCargaMaxima(romaneio);
+    ReabreRomaneios();
 }

@@ -7,6 +7,8 @@
 
 #include "database/session.h"
 #include "desk/abertura/abertura_romaneio.h"
+#include "desk/fechamento/fechamento_romaneio.h"
+#include "desk/fechamento/liberacao_carga.h"
 #include "desk/mesa_expedicao.h"
 #include "ui/forms/single_form.h"
 
@@ -108,14 +110,18 @@ public:
 
     // Actions on the manifests. b_contarClick opens the current manifest for loading
     // (desk::AberturaRomaneio); b_imprimirClick checks the selection and fills
-    // clausula_in, then opens the report (abreRelatorio); the others come with their
-    // behaviour in the descendants.
+    // clausula_in, then opens the report (abreRelatorio); b_fechamentoClick closes the
+    // current manifest and B_EstornarFechamentoClick reverses a closing
+    // (desk::FechamentoRomaneio); B_EncerrarRomaneioClick ends the selected manifests'
+    // shipping or reopens the current one, by the button's caption; B_LiberarCargaClick
+    // releases the current manifest's overweight load (desk::LiberacaoCarga). Each
+    // re-reads the list afterwards, keeping the current manifest when still listed.
     virtual void b_contarClick();
     virtual void b_imprimirClick();
-    virtual void B_EncerrarRomaneioClick() {}
-    virtual void b_fechamentoClick() {}
-    virtual void B_EstornarFechamentoClick() {}
-    virtual void B_LiberarCargaClick() {}
+    virtual void B_EncerrarRomaneioClick();
+    virtual void b_fechamentoClick();
+    virtual void B_EstornarFechamentoClick();
+    virtual void B_LiberarCargaClick();
 
     // Sorts the list by a grid column (title click), ascending.
     virtual void DBGrid1TitleClick(int coluna);
@@ -124,6 +130,10 @@ protected:
     void FormShow() override;
     // The shipping report of the manifests in clausula_in.
     virtual void abreRelatorio() {}
+    // The dialogs of the closing actions and of the load release (approval, manifest
+    // editor, searches, password, justification); tests script them.
+    virtual desk::OperacoesFechamento operacoesFechamento();
+    virtual desk::OperacoesLiberacaoCarga operacoesLiberacaoCarga();
     // Button states that follow the current row (after every move in the list).
     virtual void Q_RomaneioAfterScroll();
 
