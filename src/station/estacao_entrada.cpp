@@ -4,6 +4,7 @@
 #include "database/routines/session_routines.h"
 #include "station/consultas_estacao.h"
 #include "station/estacao_auxiliares.h"
+#include "station/estacao_estorno.h"
 #include "station/estacao_expedicao.h"
 
 namespace estacao {
@@ -173,7 +174,9 @@ void EstacaoExpedicao::leituraPallet() {}
 void EstacaoExpedicao::leituraRastreabilidade() {}
 void EstacaoExpedicao::expedeQuarteio() {}
 void EstacaoExpedicao::pesaCarcacaConfirmada() {}
-bool EstacaoExpedicao::EstornaSemEtiqueta(const QString&) { return false; }
+bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
+    return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
+}
 void EstacaoExpedicao::abreLeitorSerial() {}
 
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {

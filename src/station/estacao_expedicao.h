@@ -22,6 +22,7 @@
 #include "station/layouts.h"
 #include "station/leitura.h"
 #include "station/mensagem_estacao.h"
+#include "station/modo_estorno.h"
 #include "station/operador_estacao.h"
 #include "station/registro_leitura.h"
 #include "station/resultado_passo.h"
@@ -99,6 +100,8 @@ public:
 
     // ---- Public flags (read and written by the station's dialogs) ---------------
     bool Estorno = false;
+    // The reversal batch while Estorno is on: its user, motive, quantity and count.
+    ModoEstorno modoEstorno;
     bool ExpedicaoManual = false;
     bool ExpedicaoPesando = false;
     bool ArquivoImportacao = false;

@@ -6,6 +6,7 @@
 #include "station/carrega_mercado_destino.h"
 #include "station/dados_peps.h"
 #include "station/estacao_auxiliares.h"
+#include "station/estacao_estorno.h"
 #include "station/estacao_expedicao.h"
 #include "station/mercado_destino.h"
 #include "station/paralisacao.h"
@@ -254,11 +255,10 @@ ResultadoPasso EstacaoExpedicao::verificaMercadoDestinoDoItem(const DadosItemLei
 }
 
 ResultadoPasso EstacaoExpedicao::estornaCaixa() {
-    // Reversal mode takes the box back instead of shipping it; the reversal is not
-    // built yet, so the reading ends here without touching the box.
+    // Reversal mode takes the box back instead of shipping it.
     if (!Estorno) return ResultadoPasso::continua();
     leitura_.encerrada = true;
-    return ResultadoPasso::continua();
+    return EstornaLeitura(*this, modoEstorno, leitura_.numeroCaixa).passo;
 }
 
 ResultadoPasso EstacaoExpedicao::confirmaPesoLinhaPendura() {

@@ -67,13 +67,13 @@ public:
     void atualizaTela();
 
     // Toolbar actions; those of later features do nothing here.
-    virtual void b_detalheClick() {}
+    virtual void b_detalheClick();
     virtual void B_InformacoesClick() {}
     virtual void B_ImpressoraClick() {}
     virtual void B_EstoqueFisicoClick() {}
     virtual void B_ManualClick();
-    virtual void B_EncerraClick() {}
-    virtual void B_ProcessoClick() {}
+    virtual void B_EncerraClick();
+    virtual void B_ProcessoClick();
     virtual void PalletsGanchos1Click() {}
     virtual void btnEtiquetaClienteClick() {}
     virtual void B_BalancaClick() {}
@@ -121,6 +121,10 @@ private:
     // The box counter the panels were last applied with: a new box starts the timer.
     int caixasMostradas_ = 0;
     void ocultaEtiquetaExpedida();
+    // TF_Verifica_Senha over the station: the user typed, whether the password was
+    // accepted and whether the user holds the right it tests (ending an item when
+    // `encerraItem`, else the release).
+    estacao::LoginLiberacao pedeLogin(bool encerraItem, const QString& titulo = {});
     std::function<void(TF_ExpedicaoNovoDetalhe&)> abreExpedicaoManual_;
     int geracaoPedidos_ = -1;
     int geracaoItens_ = -1;
