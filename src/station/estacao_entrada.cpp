@@ -169,7 +169,6 @@ void EstacaoExpedicao::leituraRastreabilidade() {}
 void EstacaoExpedicao::expedeQuarteio() {}
 void EstacaoExpedicao::pesaCarcacaConfirmada() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString&) { return false; }
-void EstacaoExpedicao::abreLeitorSerial() {}
 
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
     layouts_.limpa();
