@@ -99,6 +99,8 @@ void DispositivosEstacao::configuraModo() {
         estacao_.qryBalanca.isOpen() && estacao_.qryBalanca.result().rowCount() > 0;
     if (estacao_.modoLeitor()) {
         estacao_.pesagemAtiva = false;
+        ledConfirma(false);
+        habilitaConfirma(false);
         c["b_Liga"].marcado = false;
         c["b_Liga"].habilitado = false;
         if (arquivo_) arquivo_->Desliga();
@@ -207,6 +209,29 @@ void DispositivosEstacao::B_ConfirmaClick() {
     habilitaConfirma(false);
     if (arquivo_) arquivo_->confirmacaoEncerrada();
     mostraPesoConfirmado();
+}
+
+void DispositivosEstacao::B_DesativaClick() {
+    if (arquivo_) return;  // the file-fed scale has b_Liga
+    static const QString desativar = QStringLiteral("Desativar - F6");
+    Controles& c = estacao_.controles();
+    if (c["B_Desativa"].titulo.value_or(desativar) == desativar) {
+        estacao_.pesagemAtiva = false;
+        ledConfirma(false);
+        habilitaConfirma(false);
+        c["B_Desativa"].titulo = QStringLiteral("Ativar - F6");
+        c["Label3D1"].titulo = QString();
+        return;
+    }
+    const devices::TParametrizacaoPeriferico& p = parametroPeriferico_;
+    const bool rede = p.balancaComunicacao == u"I";
+    const bool conectada = rede ? balanca_.rede().conectado() : balanca_.portaSerial().conectado();
+    if (p.TerminalSemPortaSerial == 0 && !conectada)
+        balanca_.ConectaBalanca(p, &estacao_.conexao());
+    c["B_Desativa"].titulo = desativar;
+    estacao_.pesagemAtiva = true;
+    c["Label3D1"].titulo = QStringLiteral("0,000");
+    if (!estacao_.produtoMostrado().isEmpty()) estacao_.NumEdit3Exit();
 }
 
 bool DispositivosEstacao::B_LeitorClick() {

@@ -75,6 +75,10 @@ public:
     void b_LigaClick(bool ligado);
     // B_Confirma (or F5): the confirmation of the weight shown.
     void B_ConfirmaClick();
+    // "Desativar - F6" / "Ativar - F6" (a scale without a file): switches weighing off
+    // (nothing can be confirmed, the weight display empty) or on again (the scale's port
+    // reopened when it was closed).
+    void B_DesativaClick();
     // "&Leitor" and "&Balança": false after the message when the workstation has no such
     // device to set up (or a network scale); true when its port settings may be edited.
     bool B_LeitorClick();

@@ -215,6 +215,26 @@ TEST_F(DispositivosJanela, PesoDaBalancaChegaAoVisorEArmaAConfirmacao) {
     QTest::keyClick(&e, Qt::Key_F5);
     EXPECT_EQ(confirmacoes, 1);
 
+    // F6 switches weighing off and on again.
+    auto* desativa = e.findChild<QPushButton*>("B_Desativa");
+    QTest::keyClick(&e, Qt::Key_F6);
+    EXPECT_FALSE(e.estacao().pesagemAtiva);
+    EXPECT_EQ(desativa->text(), "Ativar - F6");
+    EXPECT_TRUE(visor->caption().isEmpty());
+    QTest::keyClick(&e, Qt::Key_F6);
+    EXPECT_TRUE(e.estacao().pesagemAtiva);
+    EXPECT_EQ(desativa->text(), "Desativar - F6");
+    EXPECT_EQ(visor->caption(), "0,000");
+    {
+        // The scale empties (moving) before the next load: armed again.
+        DispositivoFalante fala(balanca_,
+                                "\x02"
+                                "000000M\x03\x02"
+                                "012345E\x03");
+        ASSERT_TRUE(esperaAte([&] { return lampada->property("aceso").toBool(); }));
+    }
+    EXPECT_EQ(visor->caption(), "12,345");
+
     // Back in reader mode weighing is off: the frames the scale goes on sending change
     // nothing.
     e.findChild<QRadioButton*>("rbEmbarqueLeitor")->click();

@@ -494,6 +494,8 @@ void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
     ui_->LedConfirma->setProperty("aceso", false);
     connect(ui_->B_Confirma, &QPushButton::clicked, this,
             [this] { executa([this] { dispositivos_->B_ConfirmaClick(); }); });
+    connect(ui_->B_Desativa, &QPushButton::clicked, this,
+            [this] { executa([this] { dispositivos_->B_DesativaClick(); }); });
     connect(ui_->b_Liga, &QAbstractButton::toggled, this,
             [this](bool ligado) { executa([&] { dispositivos_->b_LigaClick(ligado); }); });
     for (QAbstractButton* modo : {static_cast<QAbstractButton*>(ui_->rbEmbarqueLeitor),
@@ -635,6 +637,7 @@ void TF_ExpedicaoNovoDetalhe::B_SairClick() {
 void TF_ExpedicaoNovoDetalhe::FormShow() {
     TF_Single_Form::FormShow();
     bool iniciou = false;
+    const estacao::EstacaoOcupada ocupada(dispositivos_.get());
     runHandler([&] {
         estacao_->FormShow();
         iniciou = true;
