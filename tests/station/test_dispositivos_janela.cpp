@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "database/session.h"
 #include "operador_roteirizado.h"
+#include "support/player_contador.h"
 #include "support/pty.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -252,6 +254,74 @@ TEST_F(DispositivosJanela, PesoDaBalancaChegaAoVisorEArmaAConfirmacao) {
     EXPECT_FALSE(lampada->property("aceso").toBool());
     EXPECT_EQ(visor->caption(), "12,345");
     QObject::disconnect(contagem);
+}
+
+// A plant whose scale writes its weight into a file: b_Liga replaces the scale in scale
+// mode, its readings reach the weight display and arm the confirmation, and a refused
+// reading switches it off.
+TEST_F(DispositivosJanela, BalancaDeArquivoSegueOInterruptor) {
+    const QString peso = dir_.filePath("peso.txt");
+    {
+        QSettings ini(portasIni(), QSettings::IniFormat);
+        ini.setValue("Arquivos/Balanca", peso);
+    }
+    database_->connect()->exec(
+        "update quira.config_quira set arquivo_balanca_expedicao = 'C:\\BALANCA\\PESO.TXT'");
+    TF_ExpedicaoNovoDetalhe& e = abre();
+    auto* liga = e.findChild<QCheckBox*>("b_Liga");
+    auto* lampada = e.findChild<QLabel*>("LedConfirma");
+    EXPECT_FALSE(liga->isVisible());
+    e.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    ASSERT_TRUE(liga->isVisible());
+    ASSERT_TRUE(liga->isEnabled());
+    EXPECT_FALSE(e.dispositivos().balanca().portaSerial().conectado());
+    e.findChild<QLineEdit*>("NumEdit1")->setText("1");  // the lot of the weighing
+    liga->click();
+    ASSERT_TRUE(e.dispositivos().balancaArquivo()->ligado());
+
+    // The outside program writes the weight again whenever the station took it: empty
+    // first, then a load of 123,4 kg.
+    QStringList linhas{"PB:000000", "PB:001234", "PB:001234", "PB:001234"};
+    auto escreve = [&] {
+        if (QFile::exists(peso) || linhas.isEmpty()) return;
+        QFile f(peso);
+        f.open(QIODevice::WriteOnly);
+        f.write((linhas.takeFirst() + "\r\n").toLatin1());
+    };
+    ASSERT_TRUE(esperaAte([&] {
+        escreve();
+        return lampada->property("aceso").toBool();
+    }));
+    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "123,40");
+    EXPECT_TRUE(e.findChild<QPushButton*>("B_Confirma")->isEnabled());
+
+    operador_.entradas.push_back("0000900001");
+    QTest::keyClick(&e, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(operador_.mensagens.size(), 1u) << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(liga->isChecked());
+    EXPECT_FALSE(liga->isEnabled());
+    EXPECT_FALSE(e.dispositivos().balancaArquivo()->ligado());
+}
+
+// The accepted-label and order sounds come from the workstation's settings once the
+// serial reader is open; a missing file gives the beep.
+TEST_F(DispositivosJanela, SonsDaEstacaoDaConfiguracaoLocal) {
+    const QString ok = dir_.filePath("aceito.wav");
+    {
+        QFile f(ok);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QSettings ini(portasIni(), QSettings::IniFormat);
+        ini.setValue("Sons/OK", ok);
+        ini.setValue("Sons/Pedido", dir_.filePath("falta.wav"));
+    }
+    TF_ExpedicaoNovoDetalhe& e = abre();
+    ASSERT_TRUE(e.dispositivos().leitor().conectado());
+    PlayerContador player;
+    e.estacao().setSoundPlayer(&player);
+    e.estacao().SomOK();
+    e.estacao().SomPedido();
+    EXPECT_EQ(player.tocados, QStringList{ok});
+    EXPECT_EQ(player.beeps, 1);
 }
 
 TEST_F(DispositivosJanela, PortasFechadasAoSairEReabertasPelaProximaEstacao) {
