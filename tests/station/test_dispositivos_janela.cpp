@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "database/session.h"
 #include "operador_roteirizado.h"
@@ -24,6 +25,7 @@
 #include "support/test_database.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/forms/label3d.h"
+#include "ui/station/dialogo_porta_serial.h"
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 
 namespace {
@@ -322,6 +324,51 @@ TEST_F(DispositivosJanela, SonsDaEstacaoDaConfiguracaoLocal) {
     e.estacao().SomPedido();
     EXPECT_EQ(player.tocados, QStringList{ok});
     EXPECT_EQ(player.beeps, 1);
+}
+
+// "&Leitor" and "&Balança": the port setup dialog of a serial device; what the operator
+// chose is kept in the workstation's settings and taken by the open port. A workstation
+// without the device gets the message instead.
+TEST_F(DispositivosJanela, ConfiguracaoDasPortas) {
+    TF_ExpedicaoNovoDetalhe& e = abre();
+    ASSERT_TRUE(e.dispositivos().leitor().conectado());
+    bool dialogoVisto = false;
+    auto escolhe = [&](const char* velocidade) {
+        QTimer::singleShot(0, [&, velocidade] {
+            auto* d = qobject_cast<DialogoPortaSerial*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            dialogoVisto = true;
+            EXPECT_EQ(d->findChild<QComboBox*>("cbPorta")->currentText(), "COM2");
+            auto* taxa = d->findChild<QComboBox*>("cbVelocidade");
+            taxa->setCurrentIndex(taxa->findText(velocidade));
+            d->accept();
+        });
+    };
+    escolhe("19200");
+    e.acao("B_Leitor")->trigger();
+    ASSERT_TRUE(dialogoVisto);
+    EXPECT_TRUE(e.dispositivos().leitor().conectado());
+    EXPECT_EQ(e.dispositivos().leitor().porta().configuracao().baudRate, 19200);
+    const auto salva = devices::PortasLocais(portasIni()).configuracaoSalva("ComPortLeitor");
+    ASSERT_TRUE(salva);
+    EXPECT_EQ(salva->baudRate, 19200);
+    EXPECT_EQ(salva->porta, "COM2");
+    EXPECT_TRUE(operador_.caixas.shown.empty());
+
+    database_->connect()->exec(
+        "update quira_pcp.parametro_balanca set terminal_sem_porta_serial = 1"
+        " where estacao = 'DOCA-DISP'");
+    TF_ExpedicaoNovoDetalhe& semBalanca = abre();
+    semBalanca.acao("B_Balanca")->trigger();
+    ASSERT_EQ(operador_.caixas.shown.size(), 1u);
+    EXPECT_EQ(operador_.caixas.shown[0].text,
+              "Este terminal não está configurado para utilizar balança!");
+
+    TF_ExpedicaoNovoDetalhe& semLeitor = abre("DOCA-TESTE");
+    semLeitor.acao("B_Leitor")->trigger();
+    ASSERT_EQ(operador_.caixas.shown.size(), 2u);
+    EXPECT_EQ(operador_.caixas.shown[1].text,
+              "Terminal não esta configurado para utilização de leitor !");
 }
 
 TEST_F(DispositivosJanela, PortasFechadasAoSairEReabertasPelaProximaEstacao) {
