@@ -371,6 +371,32 @@ TEST_F(DispositivosJanela, ConfiguracaoDasPortas) {
               "Terminal não esta configurado para utilização de leitor !");
 }
 
+// The demo plant's own workstation as the README shows it: its scale on COM1 speaks
+// what scripts/demo-scale.sh sends, and its weight reaches the station in scale mode.
+TEST_F(DispositivosJanela, BalancaDaDemonstracao) {
+    const QByteArray terminal = database_->connect()
+                                    ->scalar(
+                                        "select estacao from quira_pcp.parametro_balanca"
+                                        " where codigo_empresa = 1 and estacao <> 'DOCA-DISP'")
+                                    .toString()
+                                    .toLatin1();
+    TF_ExpedicaoNovoDetalhe& e = abre(terminal.constData());
+    EXPECT_TRUE(e.EditCodBarra()->isVisible());  // a keyboard-wedge reader
+    EXPECT_FALSE(e.dispositivos().leitor().conectado());
+    e.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    ASSERT_TRUE(e.dispositivos().balanca().portaSerial().conectado())
+        << operador_.textos().join("|").toStdString();
+    {
+        DispositivoFalante fala(balanca_,
+                                "\x02"
+                                "025480M\x03\x02"
+                                "025480E\x03");
+        ASSERT_TRUE(esperaAte(
+            [&] { return e.findChild<QLabel*>("LedConfirma")->property("aceso").toBool(); }));
+    }
+    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "25,480");
+}
+
 TEST_F(DispositivosJanela, PortasFechadasAoSairEReabertasPelaProximaEstacao) {
     {
         TF_ExpedicaoNovoDetalhe& e = abre();
