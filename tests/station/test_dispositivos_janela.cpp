@@ -18,9 +18,11 @@
 #include <QTimer>
 
 #include "database/session.h"
+#include "devices/balancas_estacao.h"
 #include "operador_roteirizado.h"
 #include "support/player_contador.h"
 #include "support/pty.h"
+#include "support/qt_print.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -423,6 +425,14 @@ TEST_F(DispositivosJanela, SemDispositivosAEstacaoLeEtiquetasDigitadas) {
     QTest::keyClicks(edit, "0000100001");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
+
+    // Scale mode on a workstation nobody configured says so.
+    e.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    ASSERT_EQ(operador_.caixas.shown.size(), 1u);
+    EXPECT_EQ(operador_.caixas.shown[0].text,
+              devices::mensagemEstacaoNaoParametrizada("DOCA-TESTE"));
+    EXPECT_TRUE(operador_.caixas.shown[0].text.startsWith("ATENÇÃO! Estação de Trabalho"));
+    EXPECT_FALSE(e.dispositivos().balanca().portaSerial().conectado());
 }
 
 // A reader port the workstation does not map is reported once when the station opens,
