@@ -7,7 +7,6 @@
 #include "devices/balancas_estacao.h"
 #include "devices/configuracao_serial.h"
 #include "devices/sons_estacao.h"
-#include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
 
 namespace estacao {
@@ -134,6 +133,7 @@ void DispositivosEstacao::configuraModo() {
 void DispositivosEstacao::rbEmbarqueClick() {
     ultimoAvisoLeitor_.clear();
     estacao_.ConfiguraModoLeitura();
+    estacao_.ConfiguraPainelModo();
     configuraModo();
 }
 

@@ -60,7 +60,8 @@ public:
     // workstation is connected (or b_Liga shown when the scale is fed by a file) and
     // weighing is switched on; in reader mode weighing is off and b_Liga off.
     void configuraModo();
-    // The operator chose a mode: the station's reading side, then the devices.
+    // The operator chose a mode: the station's reading side and the mode's panel options,
+    // then the devices.
     void rbEmbarqueClick();
     // Opens the serial reader of a workstation whose reader type is "S" (the reading
     // mode's set-up); the port's message when it cannot, once until it opens.

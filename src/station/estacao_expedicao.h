@@ -101,6 +101,8 @@ public:
     // may be null: the station then reads typed and wedge-read labels only.
     void setDispositivos(DispositivosEstacao* d) { dispositivos_ = d; }
     DispositivosEstacao* dispositivos() const { return dispositivos_; }
+    // The options of the shipping mode's panel (start-up step 23), as a mode change leaves them.
+    void ConfiguraPainelModo() { configuraPainelModo(); }
 
     // ---- Public flags (read and written by the station's dialogs) ---------------
     bool Estorno = false;

@@ -399,6 +399,51 @@ TEST_F(DispositivosJanela, BalancaDaDemonstracao) {
     EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "25,480");
 }
 
+// Two scales: the selector lets the operator choose, and the chosen one is connected; in
+// automatic mode a stable weight is confirmed without the operator.
+TEST_F(DispositivosJanela, SegundaBalancaEscolhidaEConfirmacaoAutomatica) {
+    Pty segunda;
+    {
+        QSettings ini(portasIni(), QSettings::IniFormat);
+        ini.setValue("Portas/COM3", segunda.dispositivo());
+    }
+    database_->connect()->exec(
+        "insert into quira_pcp.parametro_balanca_item"
+        " (id_parametro_balanca, id_balanca, descricao_balanca, padrao, comunicacao, porta,"
+        "  inicio_string, fim_string, posicoes_peso, tamanho_string, numero_decimais,"
+        "  posicoes_estab, caracter_estab, utiliza_estabilizacao_balanca)"
+        " select id_parametro_balanca, 1, 'BALANÇA DO TENDAL', 0, 'S', 'COM3', 2, 3, 2, 6, 3, 8,"
+        "  'E', 1 from quira_pcp.parametro_balanca where estacao = 'DOCA-DISP'");
+    TF_ExpedicaoNovoDetalhe& e = abre();
+    int confirmacoes = 0;
+    e.dispositivos().setConfirmacao([&] {
+        ++confirmacoes;
+        return true;
+    });
+    e.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    auto* balancas = e.findChild<QComboBox*>("cmbBalanca");
+    ASSERT_EQ(balancas->count(), 2);
+    EXPECT_TRUE(balancas->isEnabled());
+    EXPECT_EQ(e.dispositivos().balanca().portaSerial().configuracao().porta, "COM1");
+
+    balancas->setCurrentIndex(1);
+    emit balancas->activated(1);
+    EXPECT_EQ(e.dispositivos().balanca().portaSerial().configuracao().porta, "COM3");
+    ASSERT_TRUE(e.dispositivos().balanca().portaSerial().conectado());
+
+    auto* automatico = e.findChild<QCheckBox*>("cbPesaAutomatico");
+    ASSERT_TRUE(automatico->isVisible());
+    if (!automatico->isChecked()) automatico->click();
+    {
+        DispositivoFalante fala(segunda,
+                                "\x02"
+                                "030000E\x03");
+        ASSERT_TRUE(esperaAte([&] { return confirmacoes > 0; }));
+    }
+    EXPECT_EQ(confirmacoes, 1);
+    EXPECT_TRUE(esperaAte([&] { return e.findChild<QLabel*>("LblPesoConfirmado")->isVisible(); }));
+}
+
 TEST_F(DispositivosJanela, PortasFechadasAoSairEReabertasPelaProximaEstacao) {
     {
         TF_ExpedicaoNovoDetalhe& e = abre();
@@ -455,6 +500,14 @@ TEST_F(DispositivosJanela, PortaDoLeitorNaoMapeadaAvisaUmaVez) {
     EXPECT_EQ(
         operador_.textos(),
         QStringList{"\r\nÉ necessário configurar a porta do Leitor no Parâmetros de Produção! "});
+
+    // The scale's port, unmapped too, is reported when scale mode connects it.
+    database_->connect()->exec("update quira_pcp.parametro_balanca_item set porta = 'COM8'");
+    sem.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    ASSERT_EQ(operador_.caixas.shown.size(), 1u);
+    EXPECT_EQ(operador_.caixas.shown[0].text,
+              "Porta de Comunicação parametrizada \"COM8\" não existe ou está indisponível.");
+    EXPECT_EQ(operador_.caixas.shown[0].caption, ".:: Advertência ::.");
 }
 
 }  // namespace

@@ -492,6 +492,13 @@ void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
     connect(dispositivos_.get(), &estacao::DispositivosEstacao::mudou, this,
             &TF_ExpedicaoNovoDetalhe::aplicaControles);
     ui_->LedConfirma->setProperty("aceso", false);
+    // The weighing reads the operator's switches (automatic weighing) and the lot as soon
+    // as they change, not only after the next action.
+    auto sincroniza = [this] { dispositivos_->sincroniza(ui_->NumEdit1->value() != 0); };
+    for (QAbstractButton* b : clientArea()->findChildren<QAbstractButton*>()) {
+        if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, sincroniza);
+    }
+    connect(ui_->NumEdit1, &QLineEdit::textChanged, this, sincroniza);
     connect(ui_->B_Confirma, &QPushButton::clicked, this,
             [this] { executa([this] { dispositivos_->B_ConfirmaClick(); }); });
     connect(ui_->B_Desativa, &QPushButton::clicked, this,
