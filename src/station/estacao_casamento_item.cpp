@@ -22,22 +22,33 @@ int EstacaoExpedicao::localizaItemProduto(const QString& codigoProduto) const {
 void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
     CodBarra = codBarra;
     const std::unique_ptr<db::Query> lote = LocalizaCodigoBarras();
-    const db::Result& l = lote->result();
+    SetaItemPedido(codBarra, lote->result());
+}
+
+void EstacaoExpedicao::SetaItemPedido(const QString& codBarra, const db::Result& l) {
+    CodBarra = codBarra;
     if (l.rowCount() == 0 || l.value(0, "EXPEDIDO").toDouble() == 1) return;
     const QString produtoCaixa = texto(l.value(0, "CODIGO_PRODUTO"));
     const db::Value sequencialCaixa = l.value(0, "SEQUENCIAL_PRODUTO");
 
     const db::Value itemAtual = campoItem("SEQUENCIAL_ITEM_PEDIDO");
+    // The product's details come in the same round trip as the tests of the current
+    // item; they are kept only when the grid moves to the box's item.
+    db::Statement detalhes = Q_DetalhesProduto.statement();
+    detalhes.params.set("CODIGO_PRODUTO", produtoCaixa);
+    std::optional<db::Result> detalhesLidos;
     if (!itemAtual.isNull()) {
         // The current item takes the box as one of its components, or its product has
-        // substitutes, or a component of it takes the box: both asked in one round trip.
+        // substitutes, or a component of it takes the box.
         const db::Params chaves{{"SEQUENCIAL_ITEM_PEDIDO", itemAtual},
                                 {"SEQUENCIAL_PRODUTO", sequencialCaixa}};
-        const std::vector<db::Result> testes =
+        std::vector<db::Result> testes =
             conexao().execBatch({{sql::itemComposicaoCaixa().join('\n').toStdString(), chaves},
-                                 {sql::itemSubstitutoCaixa().join('\n').toStdString(), chaves}});
+                                 {sql::itemSubstitutoCaixa().join('\n').toStdString(), chaves},
+                                 detalhes});
         if (testes[0].rowCount() > 0 || testes[1].rowCount() > 0) return;
         if (mesmoCodigo(produtoCaixa, texto(campoItem("CODIGO_PRODUTO")))) return;
+        detalhesLidos = std::move(testes[2]);
     }
 
     const int linha = localizaItemProduto(produtoCaixa);
@@ -50,7 +61,11 @@ void EstacaoExpedicao::SetaItemPedido(const QString& codBarra) {
     }
 
     Q_DetalhesProduto.bind("CODIGO_PRODUTO", produtoCaixa);
-    Q_DetalhesProduto.open(conexao());
+    if (detalhesLidos) {
+        Q_DetalhesProduto.adopt(std::move(*detalhesLidos));
+    } else {
+        Q_DetalhesProduto.open(conexao());
+    }
     controles_.focaliza("DBGrid1");
     if (linha != linhaItem_) {
         linhaItem_ = linha;

@@ -51,9 +51,26 @@ bool EstacaoExpedicao::ExisteParametro(const db::Query& query, const QString& pa
 }
 
 int EstacaoExpedicao::VerificaBloqueioVenda(const QString& numeroCaixa) {
-    db::Query q(sql::bloqueioVenda());
-    q.bind("CODIGO_EMPRESA", codigoEmpresa()).bind("NUMERO_CAIXA", numeroCaixa.trimmed());
-    return static_cast<int>(q.open(conexao()).scalar().toInt());
+    const db::Statement s = comandoBloqueioVenda(numeroCaixa);
+    return static_cast<int>(conexao().exec(s.sql, s.params).scalar().toInt());
+}
+
+db::Statement EstacaoExpedicao::comandoBloqueioVenda(const QString& numeroCaixa) const {
+    return {sql::bloqueioVenda().join('\n').toStdString(),
+            {{"CODIGO_EMPRESA", codigoEmpresa()}, {"NUMERO_CAIXA", numeroCaixa.trimmed()}}};
+}
+
+EstacaoExpedicao::FatosEntrada EstacaoExpedicao::carregaFatosEntrada(const QString& numeroCaixa) {
+    const db::Params caixa{{"NUMERO_CAIXA", numeroCaixa.trimmed()}};
+    Q_LoteEntrada.close();
+    Q_LoteEntrada.bind("NUMERO_CAIXA", numeroCaixa).bind("CODIGO_EMPRESA", codigoEmpresa());
+    std::vector<db::Result> r = conexao().execBatch(
+        {comandoBloqueioVenda(numeroCaixa),
+         {sql::localizaCodigoBarras().join('\n').toStdString(), caixa},
+         {sql::recepcaoProdutoComposto().join('\n').toStdString(), {{"NUMERO_CAIXA", numeroCaixa}}},
+         Q_LoteEntrada.statement()});
+    Q_LoteEntrada.adopt(std::move(r.at(3)));
+    return {std::move(r.at(0)), std::move(r.at(1)), std::move(r.at(2))};
 }
 
 ResultadoPasso EstacaoExpedicao::decodificaCaixa() {
@@ -83,7 +100,12 @@ ResultadoPasso EstacaoExpedicao::quantidadeDaEtiqueta() {
 void EstacaoExpedicao::abreLoteEntrada(const QString& numeroCaixa) {
     Q_LoteEntrada.close();
     Q_LoteEntrada.bind("NUMERO_CAIXA", numeroCaixa).bind("CODIGO_EMPRESA", codigoEmpresa());
-    const db::Result& r = Q_LoteEntrada.open(conexao());
+    Q_LoteEntrada.open(conexao());
+    aplicaLoteEntrada();
+}
+
+void EstacaoExpedicao::aplicaLoteEntrada() {
+    const db::Result& r = Q_LoteEntrada.result();
     leitura_.emEstoque = r.rowCount() > 0;
     if (!leitura_.emEstoque) {
         // Nothing of an earlier box's lot may steer this one (a stale origin sends an

@@ -14,7 +14,6 @@ void EstacaoExpedicao::EditCodBarraExit(const QString& textoEdit) {
     leitura_.vErro = false;
     // A label of only blanks is no label.
     if (textoEdit.trimmed().isEmpty()) return;
-    layouts_.limpa();
     if (parametroVenda("ATIVA_CONTROLE_LOG_ETIQUETA").toDouble() == 1) {
         if (!log_) log_ = std::make_unique<rotinas::LogLeituraEtiqueta>(conexao());
         log_->registra(campoPedido("SEQUENCIAL_PEDIDO").toString(), textoEdit, nomeTerminal,
@@ -32,7 +31,6 @@ void EstacaoExpedicao::LeituraEntregue(const QString& texto) {
     leitura_.vErro = false;
     const QString preparado = texto.trimmed().toUpper();
     if (preparado.isEmpty()) return;
-    layouts_.limpa();
     leEtiquetaPreparada(preparado);
 }
 
@@ -40,6 +38,8 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     const QString aparado = textoLido.trimmed();
     const auto detalhe = detalheDaLeitura(*this, aparado);
     const bool pallet = aparado.startsWith(u'P');
+    // What the entry reads about a box, asked in one round trip.
+    std::optional<FatosEntrada> fatos;
 
     // 3. The box number, and whether the box may be sold yet.
     if (!pallet) {
@@ -51,7 +51,8 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         ultimaColuna_ = QString::fromLatin1(coluna::NUMERO_CAIXA);
         const PosicaoCaixa pos = posicaoCaixa(l, imprimeEmpresaAtual());
         if (pos.tamanho > 0) CodBarra = recorta(aparado, pos.posicao, pos.tamanho);
-        switch (VerificaBloqueioVenda(CodBarra)) {
+        fatos = carregaFatosEntrada(CodBarra);
+        switch (static_cast<int>(fatos->bloqueio.scalar().toInt())) {
             case 1:
                 recusa(QStringLiteral(
                            "Esta etiqueta não pode ser expedida, pois está endereçada em uma "
@@ -74,16 +75,20 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     }
 
     // 4. The order item of the box.
-    LocalizaParametros(static_cast<int>(CodBarra.size()), QString());
-    SetaItemPedido(CodBarra);
+    layout(static_cast<int>(CodBarra.size()));
+    if (fatos) {
+        SetaItemPedido(CodBarra, fatos->lote);
+    } else {
+        SetaItemPedido(CodBarra);
+    }
 
     // 5. Composed products received from third parties are weighed.
     const TipoEtiqueta tipo = tipoEtiqueta(CodBarra);
     if (tipo != TipoEtiqueta::Rastreabilidade && tipo != TipoEtiqueta::Gancheira &&
         contexto_.versao_controle_estoque == 1) {
         db::Query composto(sql::recepcaoProdutoComposto());
-        composto.bind("NUMERO_CAIXA", CodBarra);
-        if (composto.open(conexao()).rowCount() > 0)
+        if (!fatos) composto.bind("NUMERO_CAIXA", CodBarra).open(conexao());
+        if ((fatos ? fatos->composto : composto.result()).rowCount() > 0)
             recusa(QStringLiteral(
                        "Esta etiqueta não é permitida para o Modo de Embarque leitor , é "
                        "necessário informar Leitor/Balança , pois foi feita uma recepção de "
@@ -111,8 +116,8 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         return;
     }
 
-    // 7. A box.
-    abreLoteEntrada(CodBarra);
+    // 7. A box (its unshipped lot came with the entry's facts).
+    aplicaLoteEntrada();
     const bool carcacaConfirmada = v_confirma_peso_expedicao == 1 && produtoMostradoCarcaca();
     if (!modoLeitor() || carcacaConfirmada) {
         // Traceability labels of the scale side are weighed (weighing flow); without them
@@ -171,7 +176,6 @@ void EstacaoExpedicao::pesaCarcacaConfirmada() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString&) { return false; }
 
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
-    layouts_.limpa();
     CodBarra = textoLido.trimmed();
     const auto detalhe = detalheDaLeitura(*this, CodBarra);
     LocalizaParametros(static_cast<int>(CodBarra.size()), QString());

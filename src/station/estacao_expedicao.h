@@ -23,6 +23,7 @@
 #include "station/leitura.h"
 #include "station/mensagem_estacao.h"
 #include "station/operador_estacao.h"
+#include "station/registro_leitura.h"
 #include "station/resultado_passo.h"
 #include "station/verificacoes_caixa.h"
 
@@ -143,6 +144,10 @@ public:
     // starts (and they are cleared), so they never reach a later reading.
     std::optional<double> xquantidadeInformada;
     std::optional<double> pesoInformado;
+
+    // The login of the release of a closed item (a user with the release right); the
+    // window sets it. Without it a closed item takes no further box.
+    std::function<LoginLiberacao()> loginLiberacaoItem;
 
     // Shared with the manual shipping dialog: the operator may type labels.
     bool PermiteCodBarManual = false;
@@ -383,6 +388,19 @@ private:
     ResultadoPasso quantidadeDaEtiqueta();
     ResultadoPasso dadosDaCaixa(const db::Result& lote);
     void abreLoteEntrada(const QString& numeroCaixa);
+    // The reading follows the lot in Q_LoteEntrada: in stock or not, its origin, the
+    // production date shown.
+    void aplicaLoteEntrada();
+    // What the label edit's entry reads about a box: its sale block, the product of its
+    // lots and a third party's composed product (its unshipped lot goes to
+    // Q_LoteEntrada), in one round trip.
+    struct FatosEntrada {
+        db::Result bloqueio, lote, composto;
+    };
+    FatosEntrada carregaFatosEntrada(const QString& numeroCaixa);
+    db::Statement comandoBloqueioVenda(const QString& numeroCaixa) const;
+    // SetaItemPedido over the product of the box's lots read already.
+    void SetaItemPedido(const QString& codBarra, const db::Result& lote);
     ResultadoPasso dadosDoLote(const db::Result& lote);
     ResultadoPasso decodificaEtiquetaExterna();
     ResultadoPasso produtoDaEtiquetaExterna(const QString& ean);
@@ -395,6 +413,8 @@ private:
     ResultadoPasso verificaPeps(const DadosItemLeitura& item);
     ResultadoPasso verificaMercadoDestinoDoItem(const DadosItemLeitura& item);
     ResultadoPasso estornaCaixa();
+    ResultadoPasso aplicaRegistro(const ResultadoLeituraRegistro& resultado);
+    void atualizaGradesAposRegistro(const ResultadoLeituraRegistro& resultado);
     ResultadoPasso confirmaPesoLinhaPendura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();
@@ -409,6 +429,8 @@ private:
     DetalheMensagem detalhe_;
     CacheLayouts layouts_;
     std::optional<bool> imprimeEmpresa_;
+    // The database user the registrations' logs name, read once.
+    std::optional<QString> usuarioBanco_;
     std::optional<db::Transaction> transacao_;
     std::unique_ptr<rotinas::LogLeituraEtiqueta> log_;
     devices::SoundPlayer* player_ = nullptr;

@@ -87,6 +87,9 @@ void EstacaoExpedicao::FormShow() {
     vNaoImprimirEtiqueta = false;
     EtiquetaClienteUnica = false;
     vPermiteLiberarProdutoVencido = false;
+    // Layouts and the label-number parameter are read afresh for this opening.
+    layouts_.limpa();
+    imprimeEmpresa_.reset();
 
     // 3. Typing permission.
     leFuncionario();

@@ -57,8 +57,6 @@ void EstacaoExpedicao::iniciaLeitura() {
     leitura_.texto = texto;
     if (quantidade) leitura_.xquantidade = *quantidade;
     if (peso) leitura_.peso = *peso;
-    layouts_.limpa();
-    imprimeEmpresa_.reset();
 }
 
 void EstacaoExpedicao::ProcessaLeituraEtiqueta() {
@@ -73,7 +71,7 @@ void EstacaoExpedicao::ProcessaLeituraEtiqueta() {
     bool paralisacaoAberta = false;
     // Composition and capote items take the composition registration after the
     // destination market; the product, contract and item checks are for other items.
-    bool caminhoComposicao = false;
+    bool& caminhoComposicao = l.caminhoComposicao;
     auto foraDaComposicao = [&](auto verifica) {
         return [&caminhoComposicao, verifica] {
             return caminhoComposicao ? ResultadoPasso::continua() : verifica();
@@ -199,6 +197,8 @@ DadosCaixa EstacaoExpedicao::carregaFatosDaCaixa(bool& paralisacaoAberta) {
     DadosCaixa caixa = dadosCaixaDaLinha(r.at(1));
     leitura_.emEstoque = caixa.emEstoque;
     leitura_.origemOp = texto(caixa.linha.first("ORIGEM_OP"));
+    leitura_.idPallet = caixa.linha.first("ID_PALLET");
+    leitura_.permiteExpedirSobra = caixa.permitiExpedirSobra == 1;
     if (caixa.emEstoque && !controles_.habilitado("AdrockDateTimeEdit1"))
         controles_["AdrockDateTimeEdit1"].data = caixa.linha.first("DATA_PRODUCAO").toDate();
     return caixa;
@@ -276,13 +276,6 @@ void EstacaoExpedicao::encerraComRecusa(const ResultadoPasso& resultado) {
     leitura_.vErro = true;
     const Recusa& m = resultado.mensagem();
     MostraMensagemExpedicao(m.mensagem, m.tamanho, m.comoRotulo, m.detalhes);
-}
-
-ResultadoPasso EstacaoExpedicao::registraLeitura() {
-    // Every check passed: the box is ready to register. Until the registration is
-    // wired the reading ends here, recording nothing and holding nothing open.
-    leitura_.prontaParaRegistro = true;
-    return ResultadoPasso::continua();
 }
 
 void EstacaoExpedicao::limpezaFinal() {

@@ -20,8 +20,9 @@ LayoutEtiqueta carregaLayout(db::Connection& conn, int campoChave);
 // a null company or a company without a row.
 bool imprimeEmpresa(db::Connection& conn, const db::Value& codigoEmpresa);
 
-// Layouts read during one reading: a reading looks the same lengths up several times
-// and the layouts do not change while it runs. Cleared when the next reading starts.
+// The label layouts the station has read, by length: every reading looks lengths up
+// several times, and like the station's other parameters the layouts are read once
+// while the station is open (a layout changed meanwhile counts when it is reopened).
 class CacheLayouts {
 public:
     const LayoutEtiqueta& layout(db::Connection& conn, int campoChave);

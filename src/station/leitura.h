@@ -68,10 +68,16 @@ struct Leitura {
     // only: a box produced today may then be shipped.
     bool produtoTerceiro = false;
 
+    // The sale-side pallet of the box's lot, and whether the lot may ship a leftover.
+    db::Value idPallet;
+    bool permiteExpedirSobra = false;
+    // The item is a composition or a capote: the composition registration.
+    bool caminhoComposicao = false;
+
+    // Every check passed: the box went on to its registration.
+    bool prontaParaRegistro = false;
     // A step ended the reading without a refusal (a branch that takes the box over).
     bool encerrada = false;
-    // Every check passed: the box may be registered.
-    bool prontaParaRegistro = false;
 };
 
 }  // namespace estacao

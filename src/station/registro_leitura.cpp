@@ -121,10 +121,14 @@ ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& r, const Seams
     return out;
 }
 
+db::Statement comandoFigurasItem(const db::Value& sequencialItemPedido) {
+    return {"SELECT /*PRG #7843*/ * FROM PKG_REGISTRO_CAIXA.FIGURAS_ITEM(:SEQUENCIAL_ITEM_PEDIDO)",
+            {{"SEQUENCIAL_ITEM_PEDIDO", sequencialItemPedido}}};
+}
+
 FigurasItem CarregaFigurasItem(db::Connection& conn, const db::Value& sequencialItemPedido) {
-    return figurasItemDe(conn.exec(
-        "SELECT /*PRG #7843*/ * FROM PKG_REGISTRO_CAIXA.FIGURAS_ITEM(:SEQUENCIAL_ITEM_PEDIDO)",
-        {{"SEQUENCIAL_ITEM_PEDIDO", sequencialItemPedido}}));
+    const db::Statement comando = comandoFigurasItem(sequencialItemPedido);
+    return figurasItemDe(conn.exec(comando.sql, comando.params));
 }
 
 ResultadoLeituraRegistro RegistraLeituraSimples(db::Connection& conn, OperadorEstacao& operador,

@@ -5,13 +5,10 @@
 #include <functional>
 #include <optional>
 
+#include "database/connection.h"
 #include "station/decisao_quantidade.h"
 #include "station/limites_peso.h"
 #include "station/registro_caixa.h"
-
-namespace db {
-class Connection;
-}
 
 namespace estacao {
 
@@ -108,6 +105,8 @@ ResultadoLeituraRegistro concluiRegistro(const ResultadoRegistro& registro,
 
 // The item's figures (the item quantity record and its order's state), read afresh.
 FigurasItem CarregaFigurasItem(db::Connection& conn, const db::Value& sequencialItemPedido);
+// The same read as a statement, to send with others in one round trip.
+db::Statement comandoFigurasItem(const db::Value& sequencialItemPedido);
 
 // "(ENCERRAMENTO)", "(PESO FORA DA FAIXA)", "(LIBERACAO)" and "(TROCA PRODUTO)" texts.
 QString logEncerramento(const QString& produto, const QString& pedido);

@@ -24,7 +24,9 @@ public:
         executa(conn_, R"SQL(
 insert into quira_fis.empresa (codigo_empresa, razao_social, cnpj)
 values (1, 'FRIGORIFICO TESTE LTDA', '12.345.678/0001-95');
-insert into quira_ven.parametros (codigo_empresa, codigo_almoxarifado_expedicao) values (1, 1);
+insert into quira_ven.parametros (codigo_empresa, codigo_almoxarifado_expedicao,
+                                  peso_minimo_expedicao, peso_maximo_expedicao, peso_limite_expedicao)
+values (1, 1, 10, 20, 30);
 insert into quira_pcp.parametros (codigo_empresa) values (1);
 insert into quira_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa) values (1, 'CAMARA 1', 1);
 insert into quira_mat.camara (id_camara, descricao, disponivel_venda) values (2, 'QUARENTENA', 0);

@@ -47,15 +47,21 @@ values (5005, 1000, 1, 10101, 2, 2, 'U'),
        (5007, 1000, 12, 40000, 1000, 1000, 'P'),
        (5008, 1000, 13, 40001, 1000, 1000, 'P');
 )SQL");
-        for (const auto& [caixa, produto] : {std::pair{"0000100001", 1},
-                                             {"0000200001", 2},
-                                             {"0000900001", 3},
-                                             {"0000300001", 6},
-                                             {"0000800001", 8},
-                                             {"0001000001", 10},
-                                             {"0001200001", 12},
-                                             {"0001300001", 13}})
-            planta_->caixa(QString::fromLatin1(caixa), produto, 20.0);
+        // Each box weighs its product's standard weight, inside the weight limits.
+        struct Caixa {
+            const char* numero;
+            int produto;
+            double peso;
+        };
+        for (const Caixa& c : {Caixa{"0000100001", 1, 20},
+                               {"0000200001", 2, 22},
+                               {"0000900001", 3, 15},
+                               {"0000300001", 6, 15},
+                               {"0000800001", 8, 10},
+                               {"0001000001", 10, 5},
+                               {"0001200001", 12, 25},
+                               {"0001300001", 13, 25}})
+            planta_->caixa(QString::fromLatin1(c.numero), c.produto, c.peso);
     }
     void TearDown() override {
         estacao_.reset();
@@ -86,6 +92,20 @@ values (5005, 1000, 1, 10101, 2, 2, 'U'),
             if (e.Q_Itens.result().value(i, "SEQUENCIAL_ITEM_PEDIDO").toInt() == sequencial)
                 e.moveItem(i);
         ASSERT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), sequencial);
+    }
+
+    // Takes back every registration, the ones the readings made included: their
+    // shipping entries, the stock lots they shipped and the items' figures.
+    void desfazRegistros() {
+        conn().runScript(R"SQL(
+update quira_pcp.lote_entrada le set expedido = 0
+ where exists (select 1 from quira_pcp.lote_entrada e
+                where e.id_lote_anterior = le.id_lote_entrada and e.origem = 'E');
+delete from quira_pcp.lote_entrada where origem = 'E' and id_item_pedido_lote is not null;
+delete from quira_ven.item_pedido_log;
+delete from quira_ven.item_pedido_lote;
+update quira_ven.item_pedido set quantidade_expedido = 0, quantidade_peso = 0;
+)SQL");
     }
 
     // `n` registrations of a product on an item, `quantidade` pieces each.
@@ -128,9 +148,11 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
         bool detalhes;
         double pedido, minima, maxima, pesado;
         const char* produtoRegistro;
+        // The registration's questions: a complete unit item asks before taking more.
+        QStringList paineis;
     };
     const Caso casos[] = {
-        {"atual com restante fica", 5005, {}, "0000100001", 5005, true, 2, 2, 2, 0, ""},
+        {"atual com restante fica", 5005, {}, "0000100001", 5005, true, 2, 2, 2, 0, "", {}},
         {"atual com restante, já com uma caixa",
          5005,
          {{5005, 1, 1}},
@@ -141,7 +163,8 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
          2,
          2,
          1,
-         ""},
+         "",
+         {}},
         {"atual completo: o primeiro aberto",
          5005,
          {{5005, 1, 2}},
@@ -152,8 +175,9 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
          4,
          4,
          0,
-         ""},
-        {"atual de outro produto", 5002, {}, "0000100001", 5001, true, 4, 4, 4, 0, ""},
+         "",
+         {}},
+        {"atual de outro produto", 5002, {}, "0000100001", 5001, true, 4, 4, 4, 0, "", {}},
         {"todos completos: o primeiro, sem detalhes",
          5005,
          {{5001, 1, 4}, {5005, 1, 2}},
@@ -164,20 +188,23 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
          4,
          4,
          4,
-         ""},
-        {"substituto", 5001, {}, "0000300001", 5002, true, 2, 2, 2, 0, "10300"},
-        {"peso com caixa de 25 kg", 5001, {}, "0001200001", 5007, true, 1000, 975, 1025, 0, ""},
-        {"peso padrão", 5001, {}, "0001300001", 5008, true, 1000, 1000, 1000, 0, ""},
+         "",
+         {"Opcao:unidades"}},
+        {"substituto", 5001, {}, "0000300001", 5002, true, 2, 2, 2, 0, "10300", {}},
+        {"peso com caixa de 25 kg", 5001, {}, "0001200001", 5007, true, 1000, 975, 1025, 0, "", {}},
+        {"peso padrão", 5001, {}, "0001300001", 5008, true, 1000, 1000, 1000, 0, "", {}},
     };
     estacao::EstacaoExpedicao& e = abre();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        conn().exec("delete from quira_ven.item_pedido_lote");
+        desfazRegistros();
         for (const Registro& r : c.registros) registra(r.item, r.produto, r.vezes);
         selecionaItem(c.atual);
+        operador_.paineis.clear();
+        operador_.mensagens.clear();
         const estacao::Leitura& l = le(QString::fromLatin1(c.caixa));
         EXPECT_TRUE(l.prontaParaRegistro) << operador_.textos().join("|").toStdString();
-        EXPECT_TRUE(operador_.paineis.isEmpty());
+        EXPECT_EQ(operador_.paineis, c.paineis) << operador_.textos().join("|").toStdString();
         EXPECT_EQ(l.sequencialItemPedido.toInt(), c.item);
         EXPECT_EQ(l.detalhesItemArmazenados, c.detalhes);
         EXPECT_EQ(l.codigoProdutoRegistro, QString::fromUtf8(c.produtoRegistro));
@@ -236,7 +263,9 @@ TEST_F(CasamentoItem, ComposicaoDeDoisNiveisECapoteNaGrade) {
         EXPECT_TRUE(operador_.paineis.isEmpty());
     }
 
-    // Each part of a capote counts for a quarter of it.
+    // Each part of a capote counts for a quarter of it (the readings' own registrations
+    // taken back first).
+    desfazRegistros();
     registra(5006, 10, 1);
     selecionaItem(5006);
     EXPECT_EQ(grade(), (std::vector<Linha>{{"20010", 50, 0, 0}, {"20020", 25, 0.25, 0}}));
@@ -291,7 +320,8 @@ TEST_F(CasamentoItem, SubstituicaoLigadaAoItemCujosSubstitutosForamListados) {
          false,
          {1},
          {"10300"},
-         {"Troca", "Substituto"},
+         // The substituted item is complete: the registration asks before taking more.
+         {"Troca", "Substituto", "Opcao:unidades"},
          true,
          true},
         {"lendo várias etiquetas", "0000900001", false, true, {1}, {}, {"Troca"}, true, false},
@@ -299,12 +329,12 @@ TEST_F(CasamentoItem, SubstituicaoLigadaAoItemCujosSubstitutosForamListados) {
     estacao::EstacaoExpedicao& e = abre();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        conn().exec("delete from quira_ven.item_pedido_lote");
+        desfazRegistros();
         if (c.itemCompleto) registra(5002, 2, 2);
         selecionaItem(5002);
         e.LendoMultiplasEtiquetas = c.variasEtiquetas;
         // A batch hands over the box's weight.
-        if (c.variasEtiquetas) e.pesoInformado = 20.0;
+        if (c.variasEtiquetas) e.pesoInformado = 15.0;
         operador_.paineis.clear();
         operador_.respostas = c.respostas;
         operador_.substitutosEscolhidos = c.escolhas;

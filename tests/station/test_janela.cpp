@@ -32,6 +32,9 @@ protected:
         database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Demo);
         session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
         session_->main().exec("select pkg_quira.set_empresa(1)");
+        // The truck's open weighing linked to the manifest, as opening it does.
+        session_->main().exec(
+            "update quira_ven.romaneio set id_pesagem = 1001 where sequencial_romaneio = 5012");
     }
     void TearDown() override {
         estacao_.reset();
@@ -94,14 +97,24 @@ TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
     EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
     EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_FALSE(session_->main().inTransaction());
+    // The box was registered: "Etiqueta Expedida" shows, for a while.
+    QWidget* expedida = e.findChild<QWidget*>("pnlEtiquetaExpedida");
+    ASSERT_NE(expedida, nullptr);
+    EXPECT_TRUE(expedida->isVisible());
+    auto* timer = e.findChild<QTimer*>("TimerEtiquetaLida");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
 
-    // A box of a product in no item of the order: the message, and the grid stays.
+    // A box of a product in no item of the order: the panel goes with the first key,
+    // the message comes, and the grid stays; the panel does not come back.
     QTest::keyClicks(edit, "0000900001");
+    EXPECT_FALSE(expedida->isVisible());
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(operador_.mensagens.size(), 1u);
     EXPECT_EQ(operador_.ultima().texto,
               "O produto 10999 - CUPIM BOVINO RESFRIADO não Pertence a este Pedido");
     EXPECT_EQ(produtoDoItem(e), "10101");
+    EXPECT_FALSE(expedida->isVisible());
 
     // The label reading was logged for the order.
     auto outra = database_->connect();

@@ -70,24 +70,97 @@ TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) 
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     ASSERT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10205");
 
-    for (const QString& texto :
-         {QStringLiteral("0000100001"), QStringLiteral("000010000101002045261210")}) {
+    // Both layouts of the plant's label, each on a box of its own: the box registers.
+    planta_->caixa("0000100002", 1, 20.35);
+    for (const auto& [texto, caixa] :
+         {std::pair{QStringLiteral("0000100001"), QStringLiteral("0000100001")},
+          std::pair{QStringLiteral("000010000201002045261210"), QStringLiteral("0000100002")}}) {
         SCOPED_TRACE(texto.toStdString());
         e.moveItem(0);
         EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(texto); }));
         EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
         EXPECT_EQ(e.campoItem("CODIGO_PRODUTO").toString(), "10101");
         EXPECT_EQ(e.produtoMostrado(), "10101");
-        EXPECT_EQ(e.leitura().numeroCaixa, "0000100001");
+        EXPECT_EQ(e.leitura().numeroCaixa, caixa);
         EXPECT_TRUE(e.leitura().emEstoque);
         EXPECT_EQ(e.leitura().codigoProduto, "10101");
         EXPECT_EQ(e.leitura().dataProducao, QDate(2026, 12, 1));
         EXPECT_EQ(e.leitura().dataValidade, QDate(2027, 1, 15));
         EXPECT_NEAR(e.leitura().vPesoBrutoLE, 21.15, 1e-9);
-        EXPECT_FALSE(e.leitura().gravou);
+        EXPECT_TRUE(e.leitura().gravou);
         EXPECT_FALSE(conn().inTransaction());
         EXPECT_TRUE(e.CodBarra.isEmpty());
     }
+}
+
+// The reading from the label to the committed registration: the box's row, the stock
+// side and the grids follow; the same box read again is refused and nothing more is
+// written; the item's last unit closes it. The round trips of a reading are counted.
+TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
+    for (const char* caixa : {"0000100002", "0000100003", "0000100004"})
+        planta_->caixa(QString::fromLatin1(caixa), 1, 20.35);
+    estacao::EstacaoExpedicao& e = abreNoPedido1000();
+    auto registros = [&] {
+        return conn()
+            .exec(
+                "select count(*) as n from quira_ven.item_pedido_lote"
+                " where sequencial_item_pedido = 5001")
+            .first("n")
+            .toInt();
+    };
+
+    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_TRUE(e.leitura().gravou);
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(conn()
+                  .exec("select expedido from quira_pcp.lote_entrada where numero_caixa ="
+                        " '0000100001' and origem is distinct from 'E'")
+                  .first("expedido")
+                  .toInt(),
+              1);
+    EXPECT_EQ(e.contador_caixas, 1);
+    EXPECT_TRUE(e.controles().visivel("pnlEtiquetaExpedida"));
+    EXPECT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5001);
+    EXPECT_DOUBLE_EQ(e.campoItem("PESADO").toDouble(), 1);
+
+    // The same box again: a second scan within ten seconds is ignored without a word;
+    // later it is refused with where it went. Nothing more is written either way.
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    EXPECT_TRUE(operador_.mensagens.empty());
+    conn().exec(
+        "update quira_ven.item_pedido_lote set data_movimentacao = data_movimentacao"
+        " - interval '1 minute', data = data - interval '1 minute'");
+    EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_TRUE(operador_.ultima().texto.startsWith(
+        "Este produto já foi expedido no Pedido: 1000, Romaneio: 100 em: "));
+    EXPECT_FALSE(e.leitura().gravou);
+    EXPECT_EQ(registros(), 1);
+    EXPECT_FALSE(conn().inTransaction());
+
+    // A box of a station that has read before: from the label to the committed
+    // registration and the grids refreshed in at most ten round trips.
+    operador_.mensagens.clear();
+    const std::uint64_t antes = conn().roundTrips();
+    EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("0000100002"); }));
+    const std::uint64_t viagens = conn().roundTrips() - antes;
+    EXPECT_LE(viagens, 10u);
+    EXPECT_TRUE(e.leitura().gravou);
+
+    // The item's last units: the fourth box closes it.
+    for (const char* caixa : {"0000100003", "0000100004"})
+        EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(QString::fromLatin1(caixa)); }))
+            << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(registros(), 4);
+    EXPECT_EQ(conn()
+                  .exec("select expedido from quira_ven.item_pedido where sequencial_item_pedido"
+                        " = 5001")
+                  .first("expedido")
+                  .toInt(),
+              1);
+    EXPECT_EQ(e.contador_caixas, 4);
 }
 
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
@@ -194,6 +267,7 @@ insert into quira_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, 
 values (4, 'NUMERO_CAIXA', 3, 10), (4, 'CODIGO_FABRICA', 13, 2), (5, 'NUMERO_CAIXA', 1, 12);
 )SQL");
     planta_->caixa("000010000107", 1, 19.9);
+    planta_->caixa("000010000207", 1, 19.9);
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const QString etiqueta = "XX0000100001077777777777777777";
 
@@ -202,8 +276,9 @@ values (4, 'NUMERO_CAIXA', 3, 10), (4, 'CODIGO_FABRICA', 13, 2), (5, 'NUMERO_CAI
     EXPECT_EQ(e.leitura().numeroCaixa, "000010000107");
     EXPECT_TRUE(e.leitura().emEstoque);
 
-    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual(etiqueta); }));
-    EXPECT_EQ(e.leitura().numeroCaixa, "000010000107");
+    // The manual path cuts the same way (another box: the first one is shipped now).
+    EXPECT_FALSE(recusada([&] { e.ExecutaLeituraManual("XX0000100002077777777777777777"); }));
+    EXPECT_EQ(e.leitura().numeroCaixa, "000010000207");
     EXPECT_TRUE(e.leitura().emEstoque);
     EXPECT_NEAR(e.leitura().vPesoBrutoLE, 20.7, 1e-9);
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
