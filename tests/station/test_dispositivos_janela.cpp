@@ -65,6 +65,9 @@ protected:
             if (!sql.trimmed().isEmpty()) admin->exec(sql.toStdString());
         session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
         session_->main().exec("select pkg_quira.set_empresa(1)");
+        // The truck's open weighing linked to the manifest, as opening it does.
+        session_->main().exec(
+            "update quira_ven.romaneio set id_pesagem = 1001 where sequencial_romaneio = 5012");
     }
     void TearDown() override {
         estacao_.reset();
