@@ -34,13 +34,27 @@ void LeitorCodigoBarras::recebePacote(const QByteArray& pacote) {
     const QString codBarra = QString::fromLatin1(pacote).trimmed().toUpper();
     if (codBarra.isEmpty()) return;  // a stray line break is no label
     fila_.push_back(codBarra);
-    if (!processando_) processaFila();
+    if (!processando_ && suspensoes_ == 0) processaFila();
+}
+
+void LeitorCodigoBarras::RetomaLeitorSerial() {
+    if (suspensoes_ > 0) --suspensoes_;
+    if (suspensoes_ == 0 && !processando_ && !fila_.empty()) agendaFila();
+}
+
+void LeitorCodigoBarras::agendaFila() {
+    if (agendada_) return;
+    agendada_ = true;
+    QTimer::singleShot(0, this, [this] {
+        agendada_ = false;
+        if (!processando_ && suspensoes_ == 0) processaFila();
+    });
 }
 
 void LeitorCodigoBarras::processaFila() {
     processando_ = true;
     try {
-        while (!fila_.empty()) {
+        while (!fila_.empty() && suspensoes_ == 0) {
             const QString codBarra = fila_.front();
             fila_.pop_front();
             destino_.ComDataPacket1Packet(codBarra);
@@ -48,7 +62,7 @@ void LeitorCodigoBarras::processaFila() {
     } catch (...) {
         processando_ = false;
         // The labels behind the failed one are still handled, from the event loop.
-        if (!fila_.empty()) QTimer::singleShot(0, this, &LeitorCodigoBarras::processaFila);
+        if (!fila_.empty()) agendaFila();
         throw;
     }
     processando_ = false;

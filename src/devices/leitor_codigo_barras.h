@@ -36,6 +36,8 @@ public:
     QString abrirConexaoLeitor(const TParametrizacaoPeriferico& p);
     void fecha();
     bool conectado() const { return porta_.conectado(); }
+    // The reader's port: the bell feedback goes out through it.
+    TransporteSerial& porta() { return porta_; }
 
     // The channel for the bell feedback of a refusal: the open port of a serial
     // reader configured to give feedback, else none.
@@ -45,13 +47,24 @@ public:
     void recebePacote(const QByteArray& pacote);
     std::size_t pendentes() const { return fila_.size(); }
 
+    // SuspendeLeitorSerial / RetomaLeitorSerial: while the station is busy with
+    // something else (a reading typed in the label edit, a dialog of the operator),
+    // labels read wait in the queue; when the last suspension ends they are handled
+    // from the event loop, after the handler that suspended has returned.
+    void SuspendeLeitorSerial() { ++suspensoes_; }
+    void RetomaLeitorSerial();
+    bool suspenso() const { return suspensoes_ > 0; }
+
 private:
     void processaFila();
+    void agendaFila();
 
     DestinoLeitura& destino_;
     TransporteSerial porta_;
     std::deque<QString> fila_;
     bool processando_ = false;
+    int suspensoes_ = 0;
+    bool agendada_ = false;
 };
 
 }  // namespace devices

@@ -177,7 +177,6 @@ void EstacaoExpedicao::pesaCarcacaConfirmada() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
 }
-void EstacaoExpedicao::abreLeitorSerial() {}
 
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
     CodBarra = textoLido.trimmed();

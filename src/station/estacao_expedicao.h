@@ -38,6 +38,8 @@ class LogLeituraEtiqueta;
 
 namespace estacao {
 
+class DispositivosEstacao;
+
 // The loading station of one manifest (TF_ExpedicaoNovoDetalhe without its widgets):
 // the parameter sets it loads, its queries (orders, items, components, totals), the
 // state of the session and of the reading in progress, the rules that follow the
@@ -97,6 +99,12 @@ public:
     void setSoundPlayer(devices::SoundPlayer* player) { player_ = player; }
     void setLeitorSerial(devices::CanalSerial* leitor) { leitorSerial_ = leitor; }
     devices::CanalSerial* leitorSerial() const { return leitorSerial_; }
+    // The workstation's scales and serial reader (estacao_dispositivos.cpp); not owned,
+    // may be null: the station then reads typed and wedge-read labels only.
+    void setDispositivos(DispositivosEstacao* d) { dispositivos_ = d; }
+    DispositivosEstacao* dispositivos() const { return dispositivos_; }
+    // The options of the shipping mode's panel (start-up step 23), as a mode change leaves them.
+    void ConfiguraPainelModo() { configuraPainelModo(); }
 
     // ---- Public flags (read and written by the station's dialogs) ---------------
     bool Estorno = false;
@@ -431,6 +439,7 @@ private:
     std::unique_ptr<rotinas::LogLeituraEtiqueta> log_;
     devices::SoundPlayer* player_ = nullptr;
     devices::CanalSerial* leitorSerial_ = nullptr;
+    DispositivosEstacao* dispositivos_ = nullptr;
 
     // Operator row (quira_rh.funcionario); empty when the user has none.
     QHash<QString, db::Value> funcionario_;

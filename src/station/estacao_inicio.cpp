@@ -4,7 +4,9 @@
 #include "database/routines/config_lookup.h"
 #include "database/routines/text_utils.h"
 #include "devices/sinal_erro.h"
+#include "devices/sons_estacao.h"
 #include "station/consultas_estacao.h"
+#include "station/dispositivos_estacao.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
 #include "station/regras_estacao.h"
@@ -225,6 +227,9 @@ void EstacaoExpedicao::FormShow() {
         controles_["cmbBalanca"].habilitado = balancas.rowCount() != 1;
     }
 
+    // 30. The peripheral parametrization of the chosen scale.
+    if (dispositivos_) dispositivos_->carregaParametrizacao();
+
     // 31, 32.
     controles_["pnlEstorno"].visivel = false;
     utiliza_quebra_frio =
@@ -233,8 +238,9 @@ void EstacaoExpedicao::FormShow() {
     nomeTerminal = contexto_.nomeTerminal;
 
     // 33. Mode start-up of the weighing side: the parameters again, now that the
-    // workstation's scales are known.
+    // workstation's scales are known; the devices follow the mode.
     abreParametros();
+    if (dispositivos_) dispositivos_->configuraModo();
 }
 
 void EstacaoExpedicao::layoutPesagem() {
@@ -362,10 +368,9 @@ void EstacaoExpedicao::ConfiguraModoLeitura() {
                 controles_["cbLeituraDePallets"].topo = 46;
                 controles_["cbLeituraDePallets"].esquerda = 657;
             }
-            playerOkHabilitado =
-                QFileInfo::exists(devices::arquivoSom(QStringLiteral("c:\\work\\ok.wav")));
-            playerPedidoHabilitado =
-                QFileInfo::exists(devices::arquivoSom(QStringLiteral("c:\\work\\chimes.wav")));
+            const devices::PortasLocais configuracao;
+            playerOkHabilitado = QFileInfo::exists(devices::arquivoSomOK(configuracao));
+            playerPedidoHabilitado = QFileInfo::exists(devices::arquivoSomPedido(configuracao));
         }
     } else {
         controles_["cbLeituraDePallets"].visivel = false;

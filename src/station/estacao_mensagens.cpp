@@ -2,6 +2,7 @@
 #include "database/connection.h"
 #include "database/routines/session_routines.h"
 #include "devices/sinal_erro.h"
+#include "devices/sons_estacao.h"
 #include "station/estacao_expedicao.h"
 
 namespace estacao {
@@ -54,13 +55,13 @@ void EstacaoExpedicao::desligaArquivoBalanca() {
 
 void EstacaoExpedicao::SomOK() {
     if (!player_) return;
-    const QString arquivo = devices::arquivoSom(QStringLiteral("c:\\work\\ok.wav"));
+    const QString arquivo = devices::arquivoSomOK(devices::PortasLocais());
     if (!playerOkHabilitado || !player_->play(arquivo)) player_->beep();
 }
 
 void EstacaoExpedicao::SomPedido() {
     if (!player_) return;
-    const QString arquivo = devices::arquivoSom(QStringLiteral("c:\\work\\chimes.wav"));
+    const QString arquivo = devices::arquivoSomPedido(devices::PortasLocais());
     if (!playerPedidoHabilitado || !player_->play(arquivo)) player_->beep();
 }
 

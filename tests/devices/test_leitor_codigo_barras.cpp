@@ -74,6 +74,26 @@ TEST(LeitorCodigoBarras, EtiquetaLidaDuranteOutraEsperaAVez) {
     EXPECT_EQ(estacao.profundidadeMaxima, 1);
 }
 
+// While the station is busy (SuspendeLeitorSerial) labels wait; they are handled after the
+// last suspension ends, from the event loop rather than inside RetomaLeitorSerial.
+TEST(LeitorCodigoBarras, SuspensoGuardaAsEtiquetasAteRetomar) {
+    Bancada b;
+    Estacao estacao;
+    LeitorCodigoBarras leitor(estacao, b.portas());
+    ASSERT_EQ(leitor.abrirConexaoLeitor(b.p), QString());
+    leitor.SuspendeLeitorSerial();
+    leitor.SuspendeLeitorSerial();
+    b.pty.envia("A\r\nB\r\n");
+    ASSERT_TRUE(esperaAte([&] { return leitor.pendentes() == 2; }));
+    leitor.RetomaLeitorSerial();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(estacao.lidas.isEmpty());
+    leitor.RetomaLeitorSerial();
+    EXPECT_TRUE(estacao.lidas.isEmpty());
+    ASSERT_TRUE(esperaAte([&] { return estacao.lidas.size() == 2; }));
+    EXPECT_EQ(estacao.lidas, (QStringList{"A", "B"}));
+}
+
 TEST(LeitorCodigoBarras, RecusaTocaCincoCampainhasQuandoConfigurado) {
     Bancada b;
     Estacao estacao;

@@ -29,6 +29,7 @@
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/label3d.h"
 #include "ui/station/colunas_grade.h"
+#include "ui/station/dialogo_porta_serial.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
@@ -42,6 +43,13 @@ using estacao::formataFloat;
 namespace {
 
 QString texto(const db::Value& v) { return v.toString().trimmed(); }
+
+// An on/off lamp (LedConfirma): lit green, else grey.
+void acendeLampada(QWidget* lampada, bool acesa) {
+    lampada->setProperty("aceso", acesa);
+    lampada->setStyleSheet(acesa ? QStringLiteral("background-color: lime; border-radius: 8px;")
+                                 : QStringLiteral("background-color: gray; border-radius: 8px;"));
+}
 
 }  // namespace
 
@@ -72,6 +80,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
       estacao_(std::make_unique<estacao::EstacaoExpedicao>(
           session, std::move(contexto), operador ? *operador : *operadorProprio_)),
       Estorno(estacao_->Estorno),
+      dispositivos_(std::make_unique<estacao::DispositivosEstacao>(*estacao_)),
       som_(std::make_unique<SomAplicacao>()),
       ui_(new Ui::TF_ExpedicaoNovoDetalheCliente) {
     setObjectName(QStringLiteral("F_ExpedicaoNovoDetalhe"));
@@ -98,6 +107,7 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
     ajustaTamanho();
     montaGrades();
     ligaEventos();
+    ligaDispositivos();
     montaAtalhos();
 
     estacao_->FormCreate();
@@ -157,6 +167,7 @@ void TF_ExpedicaoNovoDetalhe::montaBarra() {
         }
         const auto handler = b.handler;
         bindHandler(a, [this, handler] {
+            const estacao::EstacaoOcupada ocupada(dispositivos_.get());
             (this->*handler)();
             atualizaTela();
         });
@@ -416,6 +427,7 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (!w) continue;
         if (e.visivel) w->setVisible(*e.visivel);
         if (e.habilitado) w->setEnabled(*e.habilitado);
+        if (e.marcado && w->property("aceso").isValid()) acendeLampada(w, *e.marcado);
         if (e.marcado) {
             if (auto* b = qobject_cast<QAbstractButton*>(w);
                 b && b->isCheckable() && b->isChecked() != *e.marcado) {
@@ -456,10 +468,13 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
 void TF_ExpedicaoNovoDetalhe::atualizaTela() {
     sincronizaGrades();
     mostraTotais();
+    dispositivos_->sincroniza(ui_->NumEdit1->value() != 0);
     aplicaControles();
 }
 
 void TF_ExpedicaoNovoDetalhe::executa(const std::function<void()>& acao) {
+    // Labels from the serial reader wait until the action (and its dialogs) ends.
+    const estacao::EstacaoOcupada ocupada(dispositivos_.get());
     runHandler([&] {
         try {
             acao();
@@ -534,6 +549,52 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
     timerLeitorUSB_->setSingleShot(true);
     timerLeitorUSB_->setInterval(kTempoLeitorUSB);
     connect(timerLeitorUSB_, &QTimer::timeout, this, [this] { EditCodBarra()->clear(); });
+}
+
+void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
+    dispositivos_->setExecutor([this](const std::function<void()>& acao) { executa(acao); });
+    connect(dispositivos_.get(), &estacao::DispositivosEstacao::mudou, this,
+            &TF_ExpedicaoNovoDetalhe::aplicaControles);
+    ui_->LedConfirma->setProperty("aceso", false);
+    // The weighing reads the operator's switches (automatic weighing) and the lot as soon
+    // as they change, not only after the next action.
+    auto sincroniza = [this] { dispositivos_->sincroniza(ui_->NumEdit1->value() != 0); };
+    for (QAbstractButton* b : clientArea()->findChildren<QAbstractButton*>()) {
+        if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, sincroniza);
+    }
+    connect(ui_->NumEdit1, &QLineEdit::textChanged, this, sincroniza);
+    connect(ui_->B_Confirma, &QPushButton::clicked, this,
+            [this] { executa([this] { dispositivos_->B_ConfirmaClick(); }); });
+    connect(ui_->B_Desativa, &QPushButton::clicked, this,
+            [this] { executa([this] { dispositivos_->B_DesativaClick(); }); });
+    connect(ui_->b_Liga, &QAbstractButton::toggled, this,
+            [this](bool ligado) { executa([&] { dispositivos_->b_LigaClick(ligado); }); });
+    for (QAbstractButton* modo : {static_cast<QAbstractButton*>(ui_->rbEmbarqueLeitor),
+                                  static_cast<QAbstractButton*>(ui_->rbEmbarqueBalanca)}) {
+        connect(modo, &QAbstractButton::toggled, this, [this](bool marcado) {
+            if (marcado) executa([this] { dispositivos_->rbEmbarqueClick(); });
+        });
+    }
+    connect(ui_->cmbBalanca, &QComboBox::activated, this, [this](int indice) {
+        const db::Value item = db::Value::fromVariant(ui_->cmbBalanca->itemData(indice));
+        executa([&] { dispositivos_->cmbBalancaClick(item); });
+    });
+}
+
+void TF_ExpedicaoNovoDetalhe::B_LeitorClick() {
+    if (!dispositivos_->B_LeitorClick()) return;
+    DialogoPortaSerial dialogo(dispositivos_->configuracaoLeitor(),
+                               dispositivos_->portas().nomesMapeados(), this);
+    if (dialogo.exec() == QDialog::Accepted)
+        dispositivos_->salvaConfiguracaoLeitor(dialogo.configuracao());
+}
+
+void TF_ExpedicaoNovoDetalhe::B_BalancaClick() {
+    if (!dispositivos_->B_BalancaClick()) return;
+    DialogoPortaSerial dialogo(dispositivos_->configuracaoBalanca(),
+                               dispositivos_->portas().nomesMapeados(), this);
+    if (dialogo.exec() == QDialog::Accepted)
+        dispositivos_->salvaConfiguracaoBalanca(dialogo.configuracao());
 }
 
 void TF_ExpedicaoNovoDetalhe::montaAtalhos() {
@@ -647,6 +708,7 @@ void TF_ExpedicaoNovoDetalhe::B_SairClick() {
 void TF_ExpedicaoNovoDetalhe::FormShow() {
     TF_Single_Form::FormShow();
     bool iniciou = false;
+    const estacao::EstacaoOcupada ocupada(dispositivos_.get());
     runHandler([&] {
         estacao_->FormShow();
         iniciou = true;
@@ -671,6 +733,8 @@ void TF_ExpedicaoNovoDetalhe::FormShow() {
 }
 
 void TF_ExpedicaoNovoDetalhe::closeEvent(QCloseEvent* event) {
+    // The ports are not held past the station: the next station (or program) opens them.
+    dispositivos_->fecha();
     estacao_->FormClose();
     TF_Single_Form::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 
 #include "database/session.h"
 #include "station/contexto_estacao.h"
+#include "station/dispositivos_estacao.h"
 #include "station/estacao_expedicao.h"
 #include "ui/forms/single_form.h"
 
@@ -50,6 +51,8 @@ public:
     bool& Estorno;
 
     estacao::EstacaoExpedicao& estacao() { return *estacao_; }
+    // The workstation's scales and serial reader, following the station.
+    estacao::DispositivosEstacao& dispositivos() { return *dispositivos_; }
 
     // The manual shipping dialog ("&Manual"), opened by the window when the operator may
     // type labels; set by whoever provides that dialog.
@@ -76,8 +79,8 @@ public:
     virtual void B_ProcessoClick();
     virtual void PalletsGanchos1Click() {}
     virtual void btnEtiquetaClienteClick() {}
-    virtual void B_BalancaClick() {}
-    virtual void B_LeitorClick() {}
+    virtual void B_BalancaClick();
+    virtual void B_LeitorClick();
     virtual void B_ParalizacaoClick() {}
     virtual void B_UltimaEtiquetaClick() {}
     void B_SairClick() override;
@@ -104,6 +107,7 @@ private:
     void ajustaTamanho();
     void montaGrades();
     void ligaEventos();
+    void ligaDispositivos();
     void montaAtalhos();
     void aplicaControles();
     void sincronizaGrades();
@@ -111,6 +115,8 @@ private:
     // Runs an action of the operator through the logic, then shows the result.
     void executa(const std::function<void()>& acao);
 
+    // The station's devices; destroyed before the station they drive.
+    std::unique_ptr<estacao::DispositivosEstacao> dispositivos_;
     std::unique_ptr<SomAplicacao> som_;
     std::unique_ptr<Ui::TF_ExpedicaoNovoDetalheCliente> ui_;
     ModeloGradeEstacao* pedidos_ = nullptr;
