@@ -220,7 +220,15 @@ void EstacaoExpedicao::AtualizaTotalizacao() {
     Q_Totalizacao_Romaneio
         .bind("IMPRIME_PESO_BRUTO_ROMANEIO", contexto_.parametroMesa("IMPRIME_PESO_BRUTO_ROMANEIO"))
         .bind("SEQUENCIAL_ROMANEIO", contexto_.sequencialRomaneio);
-    Q_Totalizacao_Romaneio.open(conexao());
+    // The vehicle's load with the totals, in the same round trip, when it is shown.
+    if (contexto_.utilizaValidacaoCapacidadeCarga && Q_DadosVeiculo.isOpen()) {
+        std::vector<db::Result> r =
+            conexao().execBatch({Q_Totalizacao_Romaneio.statement(), Q_DadosVeiculo.statement()});
+        Q_Totalizacao_Romaneio.adopt(std::move(r.at(0)));
+        Q_DadosVeiculo.adopt(std::move(r.at(1)));
+    } else {
+        Q_Totalizacao_Romaneio.open(conexao());
+    }
     ++geracaoTotais_;
 }
 

@@ -385,7 +385,6 @@ void TF_ExpedicaoNovoDetalhe::B_ProcessoClick() {
                                                         totalPermitido, this);
     };
     estacao::B_ProcessoClick(*estacao_, estacao_->modoEstorno, dialogos);
-    setWindowTitle(estacao::apresentacaoModo(estacao_->Estorno).tituloJanela);
     atualizaTela();
 }
 
@@ -420,7 +419,11 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
         if (QAction* a = findChild<QAction*>(it.key())) {
             if (e.visivel) a->setVisible(*e.visivel);
             if (e.habilitado) a->setEnabled(*e.habilitado);
-            if (e.titulo) a->setText(*e.titulo);
+            if (e.titulo) {
+                // The tool bar shows the caption without its mnemonic.
+                a->setText(*e.titulo);
+                a->setIconText(QString(*e.titulo).remove(u'&'));
+            }
             continue;
         }
         QWidget* w = findChild<QWidget*>(it.key());
@@ -466,6 +469,8 @@ void TF_ExpedicaoNovoDetalhe::aplicaControles() {
 }
 
 void TF_ExpedicaoNovoDetalhe::atualizaTela() {
+    // The caption follows the mode (a reversal batch ends by itself).
+    setWindowTitle(estacao::apresentacaoModo(estacao_->Estorno).tituloJanela);
     sincronizaGrades();
     mostraTotais();
     dispositivos_->sincroniza(ui_->NumEdit1->value() != 0);
