@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -230,6 +231,7 @@ bool Connection::isBroken() const { return PQstatus(conn_) == CONNECTION_BAD; }
 bool Connection::reopen() {
     if (!owns_ || !isBroken() || depth_ != 0) return false;
     PQreset(conn_);
+    prepared_.clear();
     if (PQstatus(conn_) != CONNECTION_OK)
         throw ConnectionLost(kMsgConexaoPerdidaRefeita, "08001", trimmedError(conn_));
     prepareSession();
@@ -297,6 +299,13 @@ struct Connection::Encoded {
     int count() const { return static_cast<int>(params.size()); }
 };
 
+std::string Connection::preparedKey(const Encoded& e) {
+    std::string chave = e.statement;
+    chave.push_back('\0');
+    for (const Oid t : e.types) chave += std::to_string(t) + ',';
+    return chave;
+}
+
 Connection::Encoded Connection::encodeStatement(std::string_view sql, const Params& params) {
     if (sql.find('\0') != std::string_view::npos)
         throw StatementError("Instrução SQL com o caractere nulo.");
@@ -331,9 +340,59 @@ Connection::Encoded Connection::encodeStatement(std::string_view sql, const Para
     return e;
 }
 
+namespace {
+
+// Queries and data changes are prepared once per session; commands (transaction
+// control, DDL, VACUUM and the like) run as they are sent.
+bool preparable(const std::string& sql) {
+    size_t i = 0;
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+        } else if (sql.compare(i, 2, "--") == 0) {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) return false;
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            i = sql.find("*/", i);
+            if (i == std::string::npos) return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    size_t fim = i;
+    while (fim < sql.size() && std::isalpha(static_cast<unsigned char>(sql[fim]))) ++fim;
+    std::string palavra = sql.substr(i, fim - i);
+    for (char& c : palavra) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return palavra == "SELECT" || palavra == "WITH" || palavra == "INSERT" || palavra == "UPDATE" ||
+           palavra == "DELETE";
+}
+
+// A session keeps at most this many prepared statements; beyond it statements run
+// unprepared (screens that re-sort or re-filter make new texts).
+constexpr size_t kMaxPrepared = 512;
+
+// Names unique in the process: several connection objects may share one session (an
+// adopted handle).
+std::atomic<std::uint64_t> preparedNames{0};
+
+}  // namespace
+
 Result Connection::exec(std::string_view sql, const Params& params) {
     if (pendingBegin_) return std::move(execPipelined({{sql, &params}}).front());
     const Encoded e = encodeStatement(sql, params);
+    if (preparable(e.statement)) {
+        // Prepared already: one run; else prepared and run in one round trip.
+        const std::string chave = preparedKey(e);
+        const auto it = prepared_.find(chave);
+        if (it == prepared_.end()) return std::move(execPipelined({{sql, &params}}).front());
+        ++roundTrips_;
+        PGresult* res = PQexecPrepared(conn_, it->second.c_str(), e.count(), e.values.data(),
+                                       e.lengths.data(), e.formats.data(), 0);
+        ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) raise(res);
+        return Result(res, format_);
+    }
     ++roundTrips_;
     PGresult* res = PQexecParams(conn_, e.statement.c_str(), e.count(), e.types.data(),
                                  e.values.data(), e.lengths.data(), e.formats.data(), 0);
@@ -368,12 +427,35 @@ std::vector<Result> Connection::execPipelined(
     if (PQenterPipelineMode(conn_) != 1) raise(nullptr);
     ++roundTrips_;
     bool sent = true;
-    for (const Encoded& e : encoded) {
-        if (PQsendQueryParams(conn_, e.statement.c_str(), e.count(), e.types.data(),
-                              e.values.data(), e.lengths.data(), e.formats.data(), 0) != 1) {
-            sent = false;
-            break;
+    // Statements not prepared yet are prepared in the same round trip; their names are
+    // kept only when the whole batch succeeded.
+    std::vector<bool> preparing(encoded.size(), false);
+    std::vector<std::pair<std::string, std::string>> newlyPrepared;
+    for (size_t i = 0; i < encoded.size() && sent; ++i) {
+        const Encoded& e = encoded[i];
+        const std::string* name = nullptr;
+        std::string chave;
+        if (preparable(e.statement)) {
+            chave = preparedKey(e);
+            if (const auto it = prepared_.find(chave); it != prepared_.end()) {
+                name = &it->second;
+            } else if (prepared_.size() + newlyPrepared.size() < kMaxPrepared) {
+                newlyPrepared.emplace_back(chave, "expedicao_" + std::to_string(++preparedNames));
+                name = &newlyPrepared.back().second;
+                preparing[i] = true;
+                if (PQsendPrepare(conn_, name->c_str(), e.statement.c_str(), e.count(),
+                                  e.types.data()) != 1) {
+                    sent = false;
+                    break;
+                }
+            }
         }
+        const int ok =
+            name ? PQsendQueryPrepared(conn_, name->c_str(), e.count(), e.values.data(),
+                                       e.lengths.data(), e.formats.data(), 0)
+                 : PQsendQueryParams(conn_, e.statement.c_str(), e.count(), e.types.data(),
+                                     e.values.data(), e.lengths.data(), e.formats.data(), 0);
+        if (ok != 1) sent = false;
     }
     if (sent && PQpipelineSync(conn_) != 1) sent = false;
     if (!sent) {
@@ -389,6 +471,23 @@ std::vector<Result> Connection::execPipelined(
     PGresult* failure = nullptr;
     bool broken = false;
     for (size_t i = 0; i < encoded.size() && !broken; ++i) {
+        if (preparing[i]) {
+            // The preparation's own answer comes first.
+            PGresult* prep = PQgetResult(conn_);
+            if (!prep) {
+                broken = true;
+                break;
+            }
+            const ExecStatusType ps = PQresultStatus(prep);
+            if (ps == PGRES_COMMAND_OK) {
+                PQclear(prep);
+            } else if (!failure && ps != PGRES_PIPELINE_ABORTED) {
+                failure = prep;
+            } else {
+                PQclear(prep);
+            }
+            while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+        }
         PGresult* res = PQgetResult(conn_);
         if (!res) {
             broken = true;
@@ -411,6 +510,9 @@ std::vector<Result> Connection::execPipelined(
         if (sync) PQclear(sync);
     }
     PQexitPipelineMode(conn_);
+    if (!broken && !failure)
+        for (auto& [chave, nome] : newlyPrepared)
+            prepared_.emplace(std::move(chave), std::move(nome));
     if (begins && !broken && !failure) pendingBegin_ = false;
     if (begins && (broken || failure)) pendingBegin_ = PQtransactionStatus(conn_) == PQTRANS_IDLE;
     if (failure || broken) raise(failure);

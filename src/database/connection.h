@@ -118,6 +118,7 @@ private:
     bool dropPendingBegin();
     struct Encoded;
     Encoded encodeStatement(std::string_view sql, const Params& params);
+    static std::string preparedKey(const Encoded& e);
     std::vector<Result> execPipelined(
         const std::vector<std::pair<std::string_view, const Params*>>& statements);
     std::string lockTimeoutSetting() const;
@@ -132,6 +133,9 @@ private:
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     std::shared_ptr<const SessionFormat> format_;
     std::unordered_map<std::string, TranslatedSql> translations_;
+    // Statements prepared on this session, by text and parameter types: the server
+    // plans a statement once instead of at every run. Lost with the session.
+    std::unordered_map<std::string, std::string> prepared_;
 };
 
 }  // namespace db
