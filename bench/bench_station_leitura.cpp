@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -210,6 +211,7 @@ int main() {
         }
 
         const auto inicio = std::chrono::steady_clock::now();
+        const std::clock_t cpuAntes = std::clock();
         std::vector<std::thread> threads;
         for (auto& e : estacoes)
             threads.emplace_back([&e] {
@@ -218,6 +220,9 @@ int main() {
         for (std::thread& t : threads) t.join();
         const double segundos =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        // The program's own processor time (every station's logic and libpq), to tell
+        // it from the server's.
+        const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuAntes) / CLOCKS_PER_SEC;
 
         std::vector<double> tempos;
         std::uint64_t idas = 0;
@@ -240,8 +245,11 @@ int main() {
                     static_cast<double>(tempos.size()) / segundos,
                     static_cast<double>(idas) / static_cast<double>(tempos.size()),
                     static_cast<unsigned long long>(idasMax), recusadas);
-        std::printf("          primeira leitura da abertura: %llu idas",
-                    static_cast<unsigned long long>(idasPrimeira));
+        std::printf(
+            "          primeira leitura da abertura: %llu idas; cpu do programa: %.2f ms"
+            " por leitura",
+            static_cast<unsigned long long>(idasPrimeira),
+            cpuMs / static_cast<double>(tempos.size()));
         if (n > 1 && medianaUmaEstacao > 0)
             std::printf("; p95 / mediana de 1 estação: %.2f",
                         bench::percentil(tempos, 0.95) / medianaUmaEstacao);
