@@ -85,6 +85,7 @@ struct Estacao {
     Leitura le(const QString& caixa) {
         db::Connection& conn = sessao->main();
         const int antes = operador.mensagens + operador.paineis;
+        operador.primeira.clear();
         const std::uint64_t idasAntes = conn.roundTrips();
         Leitura l;
         QString erro;
@@ -205,6 +206,11 @@ int main() {
             }
             // The first reading of the opening, not measured.
             const Leitura primeira = e->le(e->caixas.front());
+            if (primeira.recusada) {
+                std::cerr << "a primeira leitura foi recusada: " << e->primeiraRecusa.toStdString()
+                          << '\n';
+                return 1;
+            }
             idasPrimeira = std::max(idasPrimeira, primeira.idas);
             e->caixas.erase(e->caixas.begin());
             estacoes.push_back(std::move(e));

@@ -56,15 +56,17 @@ public:
     // Messages and message boxes shown, and decision panels and input boxes that came up.
     int mensagens = 0;
     int paineis = 0;
-    // The first of them (a message's text, a panel's name).
+    // The first of them since it was last cleared (a message's text, a panel's name).
     QString primeira;
 
 private:
     void anota(const QString& texto) {
-        if (mensagens++ == 0 && paineis == 0) primeira = texto;
+        ++mensagens;
+        if (primeira.isEmpty()) primeira = texto;
     }
     void painel(const QString& nome) {
-        if (paineis++ == 0 && mensagens == 0) primeira = nome;
+        ++paineis;
+        if (primeira.isEmpty()) primeira = nome;
     }
 };
 
