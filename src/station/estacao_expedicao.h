@@ -407,6 +407,7 @@ private:
     ResultadoPasso estornaCaixa();
     ResultadoPasso aplicaRegistro(const ResultadoLeituraRegistro& resultado);
     void atualizaGradesAposRegistro(const ResultadoLeituraRegistro& resultado);
+    bool mudaLinhaDoPedido(const ResultadoLeituraRegistro& resultado) const;
     ResultadoPasso confirmaPesoLinhaPendura();
     const LayoutEtiqueta& layout(int campoChave);
     bool imprimeEmpresaAtual();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "database/connection.h"
 #include "database/routines/session_routines.h"
 #include "station/estacao_auxiliares.h"
@@ -43,14 +45,20 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
                                       : l.sequencialProduto;
     const db::Value idPallet = l.idPallet;
 
-    // One round trip: the item's figures and what the limits read.
-    const std::vector<db::Result> lidos =
-        conexao().execBatch({comandoFigurasItem(l.sequencialItemPedido),
-                             {kProdutoRegistro,
-                              {{"SEQUENCIAL_PRODUTO", produtoPeso},
-                               {"SEQUENCIAL_ITEM_PEDIDO", l.sequencialItemPedido},
-                               {"CODIGO_PRODUTO_REGISTRO", l.codigoProdutoRegistro},
-                               {"ID_PALLET", idPallet}}}});
+    // One round trip: the item's figures, what the limits read and, when the load is
+    // weighed against the vehicle, the manifest's weighing and what is loaded on it now
+    // (other stations load the same truck).
+    const bool validaCapacidade = contexto_.utilizaValidacaoCapacidadeCarga;
+    std::vector<db::Statement> leituras{comandoFigurasItem(l.sequencialItemPedido),
+                                        {kProdutoRegistro,
+                                         {{"SEQUENCIAL_PRODUTO", produtoPeso},
+                                          {"SEQUENCIAL_ITEM_PEDIDO", l.sequencialItemPedido},
+                                          {"CODIGO_PRODUTO_REGISTRO", l.codigoProdutoRegistro},
+                                          {"ID_PALLET", idPallet}}}};
+    if (validaCapacidade)
+        leituras.push_back(
+            Q_DadosVeiculo.bind("SEQUENCIAL_ROMANEIO", contexto_.sequencialRomaneio).statement());
+    std::vector<db::Result> lidos = conexao().execBatch(leituras);
     const db::Result& produto = lidos.at(1);
 
     EntradaRegistro e;
@@ -71,13 +79,10 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
     e.limiteProduto.pesoExpedMinimo = milesimosOuNada(produto.first("PESO_EXPED_MINIMO"));
     e.limiteProduto.pesoExpedMaximo = milesimosOuNada(produto.first("PESO_EXPED_MAXIMO"));
     e.permiteExpedirSobra = l.permiteExpedirSobra;
-    e.validaCapacidadeCarga = contexto_.utilizaValidacaoCapacidadeCarga;
-    if (e.validaCapacidadeCarga) {
+    e.validaCapacidadeCarga = validaCapacidade;
+    if (validaCapacidade) {
         // The manifest's weighbridge weighing and its vehicle: no row, no weighing.
-        if (!Q_DadosVeiculo.isOpen())
-            Q_DadosVeiculo.bind("SEQUENCIAL_ROMANEIO", contexto_.sequencialRomaneio)
-                .open(conexao());
-        const db::Result& v = Q_DadosVeiculo.result();
+        const db::Result& v = Q_DadosVeiculo.adopt(std::move(lidos.at(2)));
         e.capacidade.possuiPesagemCadastrada = v.rowCount() > 0;
         e.capacidade.taraVeiculo = milesimosDe(v.first("TARA_KG"));
         e.capacidade.capacidadeCarga = milesimosDe(v.first("CAPACIDADE_CARGA"));
@@ -151,15 +156,34 @@ ResultadoPasso EstacaoExpedicao::aplicaRegistro(const ResultadoLeituraRegistro& 
     return ResultadoPasso::continua();
 }
 
+bool EstacaoExpedicao::mudaLinhaDoPedido(const ResultadoLeituraRegistro& resultado) const {
+    if (!resultado.gravou || !resultado.registro) return true;
+    const ResultadoRegistro& r = *resultado.registro;
+    const bool liberacao = std::any_of(r.decisao.logs.begin(), r.decisao.logs.end(),
+                                       [](const LogItemPedido& log) { return log.liberacao; });
+    return r.figuras.expedido || r.pedidoCompleto || resultado.avancaPedido || liberacao ||
+           campoPedido("TEM_ITEM_LOTE").toDouble() == 0;
+}
+
 void EstacaoExpedicao::atualizaGradesAposRegistro(const ResultadoLeituraRegistro& resultado) {
     const db::Value pedido = campoPedido("SEQUENCIAL_PEDIDO");
     const db::Value item = campoItem("SEQUENCIAL_ITEM_PEDIDO");
-    const std::vector<db::Result> r = conexao().execBatch(
-        {Q_Pedidos.statement(), Q_Itens.statement(), Q_Totalizacao_Romaneio.statement()});
-    Q_Pedidos.adopt(r.at(0));
-    Q_Itens.adopt(r.at(1));
-    Q_Totalizacao_Romaneio.adopt(r.at(2));
-    ++geracaoPedidos_;
+    // The list of orders is read over the whole manifest: it is read again only when
+    // the order's line changes (an item closed, its first box, a release logged).
+    const bool pedidos = mudaLinhaDoPedido(resultado);
+    // The vehicle's load too, when it is shown.
+    const bool veiculo = contexto_.utilizaValidacaoCapacidadeCarga && Q_DadosVeiculo.isOpen();
+    std::vector<db::Statement> consultas{Q_Itens.statement(), Q_Totalizacao_Romaneio.statement()};
+    if (veiculo) consultas.push_back(Q_DadosVeiculo.statement());
+    if (pedidos) consultas.push_back(Q_Pedidos.statement());
+    std::vector<db::Result> r = conexao().execBatch(consultas);
+    Q_Itens.adopt(std::move(r.at(0)));
+    Q_Totalizacao_Romaneio.adopt(std::move(r.at(1)));
+    if (veiculo) Q_DadosVeiculo.adopt(std::move(r.at(2)));
+    if (pedidos) {
+        Q_Pedidos.adopt(std::move(r.back()));
+        ++geracaoPedidos_;
+    }
     ++geracaoItens_;
     ++geracaoTotais_;
     auto linhaDe = [](const db::Result& rs, const char* coluna, const db::Value& chave) {

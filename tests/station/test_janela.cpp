@@ -97,14 +97,24 @@ TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {
     EXPECT_EQ(e.estacao().leitura().numeroCaixa, "0000100001");
     EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_FALSE(session_->main().inTransaction());
+    // The box was registered: "Etiqueta Expedida" shows, for a while.
+    QWidget* expedida = e.findChild<QWidget*>("pnlEtiquetaExpedida");
+    ASSERT_NE(expedida, nullptr);
+    EXPECT_TRUE(expedida->isVisible());
+    auto* timer = e.findChild<QTimer*>("TimerEtiquetaLida");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
 
-    // A box of a product in no item of the order: the message, and the grid stays.
+    // A box of a product in no item of the order: the panel goes with the first key,
+    // the message comes, and the grid stays; the panel does not come back.
     QTest::keyClicks(edit, "0000900001");
+    EXPECT_FALSE(expedida->isVisible());
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(operador_.mensagens.size(), 1u);
     EXPECT_EQ(operador_.ultima().texto,
               "O produto 10999 - CUPIM BOVINO RESFRIADO não Pertence a este Pedido");
     EXPECT_EQ(produtoDoItem(e), "10101");
+    EXPECT_FALSE(expedida->isVisible());
 
     // The label reading was logged for the order.
     auto outra = database_->connect();

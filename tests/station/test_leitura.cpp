@@ -124,6 +124,10 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     EXPECT_TRUE(e.controles().visivel("pnlEtiquetaExpedida"));
     EXPECT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5001);
     EXPECT_DOUBLE_EQ(e.campoItem("PESADO").toDouble(), 1);
+    // The order's first box shows on its line; the next boxes leave the list of orders
+    // alone until an item closes.
+    EXPECT_EQ(e.campoPedido("TEM_ITEM_LOTE").toInt(), 1);
+    const int listaDePedidos = e.geracaoPedidos();
 
     // The same box again: a second scan within ten seconds is ignored without a word;
     // later it is refused with where it went. Nothing more is written either way.
@@ -148,6 +152,8 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     const std::uint64_t viagens = conn().roundTrips() - antes;
     EXPECT_LE(viagens, 10u);
     EXPECT_TRUE(e.leitura().gravou);
+    EXPECT_EQ(e.geracaoPedidos(), listaDePedidos);
+    EXPECT_DOUBLE_EQ(e.campoItem("PESADO").toDouble(), 2);
 
     // The item's last units: the fourth box closes it.
     for (const char* caixa : {"0000100003", "0000100004"})
@@ -161,6 +167,7 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
                   .toInt(),
               1);
     EXPECT_EQ(e.contador_caixas, 4);
+    EXPECT_GT(e.geracaoPedidos(), listaDePedidos);
 }
 
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {

@@ -23,6 +23,7 @@
 #include "app/interaction.h"
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
+#include "ui/dialogs/tf_verifica_senha.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/label3d.h"
 #include "ui/station/colunas_grade.h"
@@ -45,7 +46,15 @@ TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
                                                  app::Interaction& interaction, QWidget* parent)
     : TF_ExpedicaoNovoDetalhe(session, std::move(contexto),
                               std::make_unique<OperadorJanela>(nullptr, &interaction), nullptr,
-                              parent) {}
+                              parent) {
+    // Taking a box for an item closed already needs a user with the release right.
+    estacao_->loginLiberacaoItem = [this, &interaction] {
+        TF_Verifica_Senha login(session_.main(), interaction, this);
+        login.exec();
+        return estacao::LoginLiberacao{login.Conectou, login.Usuario()->text().trimmed(),
+                                       login.Usuario_Liberado()};
+    };
+}
 
 TF_ExpedicaoNovoDetalhe::TF_ExpedicaoNovoDetalhe(db::Session& session,
                                                  estacao::ContextoEstacao contexto,
@@ -344,8 +353,18 @@ void TF_ExpedicaoNovoDetalhe::mostraTotais() {
 
 // ---- Controls ---------------------------------------------------------------------------
 
+void TF_ExpedicaoNovoDetalhe::ocultaEtiquetaExpedida() {
+    estacao_->controles()["pnlEtiquetaExpedida"].visivel = false;
+    ui_->pnlEtiquetaExpedida->hide();
+}
+
 void TF_ExpedicaoNovoDetalhe::aplicaControles() {
     estacao::Controles& controles = estacao_->controles();
+    if (estacao_->contador_caixas != caixasMostradas_) {
+        caixasMostradas_ = estacao_->contador_caixas;
+        if (timerEtiquetaLida_ && controles.visivel("pnlEtiquetaExpedida"))
+            timerEtiquetaLida_->start();
+    }
     for (auto it = controles.todos().cbegin(); it != controles.todos().cend(); ++it) {
         const estacao::EstadoControle& e = it.value();
         if (QAction* a = findChild<QAction*>(it.key())) {
@@ -458,8 +477,14 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
         }
     });
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!t.isEmpty()) ui_->pnlEtiquetaExpedida->hide();
+        if (!t.isEmpty()) ocultaEtiquetaExpedida();
     });
+    // "Etiqueta Expedida" stays three seconds after each registered box.
+    timerEtiquetaLida_ = new QTimer(this);
+    timerEtiquetaLida_->setObjectName(QStringLiteral("TimerEtiquetaLida"));
+    timerEtiquetaLida_->setSingleShot(true);
+    timerEtiquetaLida_->setInterval(kTempoEtiquetaLida);
+    connect(timerEtiquetaLida_, &QTimer::timeout, this, [this] { ocultaEtiquetaExpedida(); });
     edit->installEventFilter(this);
     ui_->Edit_Carcaca->installEventFilter(this);
 

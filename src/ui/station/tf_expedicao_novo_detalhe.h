@@ -88,6 +88,8 @@ public:
     // Milliseconds after the first key typed by an operator without the typing right
     // before the label edit is cleared.
     static constexpr int kTempoLeitorUSB = 620;
+    // How long "Etiqueta Expedida" shows after a registered box (ms).
+    static constexpr int kTempoEtiquetaLida = 3000;
 
 protected:
     void FormShow() override;
@@ -115,6 +117,10 @@ private:
     ModeloGradeEstacao* itens_ = nullptr;
     ModeloGradeEstacao* composicao_ = nullptr;
     QTimer* timerLeitorUSB_ = nullptr;
+    QTimer* timerEtiquetaLida_ = nullptr;
+    // The box counter the panels were last applied with: a new box starts the timer.
+    int caixasMostradas_ = 0;
+    void ocultaEtiquetaExpedida();
     std::function<void(TF_ExpedicaoNovoDetalhe&)> abreExpedicaoManual_;
     int geracaoPedidos_ = -1;
     int geracaoItens_ = -1;
