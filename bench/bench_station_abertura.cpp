@@ -23,12 +23,14 @@
 #include "banco_bench.h"
 #include "database/connection.h"
 #include "database/session.h"
+#include "operador_mudo.h"
 #include "station/estacao_expedicao.h"
 
 namespace {
 
 using bench::conecta;
 using bench::executa;
+using bench::OperadorMudo;
 using bench::Pg;
 
 constexpr const char* kBanco = "expedicao_bench_estacao";
@@ -92,31 +94,6 @@ SELECT lpad((p * 100 + n)::text, 10, '0'), p,
        19.5 + n % 7 * 0.3, 1, 'L' || p
   FROM generate_series(1, 500) p CROSS JOIN generate_series(1, 50) n;
 )SQL";
-
-// The operator of a benchmark: nothing is shown, every question gets the first answer.
-class OperadorMudo : public estacao::OperadorEstacao {
-public:
-    Answer ask(Icon, const QString&, const QString&, Buttons) override { return Answer::Ok; }
-    void MostraMensagemExpedicao(const QString&, int, bool, bool) override { ++mensagens; }
-    estacao::RespostaExcesso MensagemOpcao(bool) override {
-        return estacao::RespostaExcesso::NaoAceitaContinua;
-    }
-    bool MensagemEncerrar() override { return false; }
-    bool MensagemTroca() override { return false; }
-    bool MensagemLiberacao() override { return false; }
-    estacao::RespostaPeso OpcaoPeso(bool) override {
-        return estacao::RespostaPeso::NaoAceitaContinua;
-    }
-    bool MensagemDiferenca() override { return false; }
-    estacao::RespostaCargaMaxima OpcaoCargaMaxima() override {
-        return estacao::RespostaCargaMaxima::Voltar;
-    }
-    estacao::RespostaImportaArquivo MensagemImportaArquivo() override {
-        return estacao::RespostaImportaArquivo::Nenhuma;
-    }
-    bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    int mensagens = 0;
-};
 
 std::string g_conninfo;
 

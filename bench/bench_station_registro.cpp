@@ -5,9 +5,10 @@
 // committed). Prints p50/p95/p99 per registration and the round trips of one.
 //
 // EXPEDICAO_BENCH_CONNINFO names a server and a role that may create databases (see
-// bench/README.md); the plant goes into the scratch database "expedicao_bench_registro",
-// kept between runs (each run ships boxes no earlier run shipped) and made again when
-// the schema files change or EXPEDICAO_BENCH_FRESH=1. EXPEDICAO_BENCH_CAIXAS sets the
+// bench/README.md); the plant (planta_carregamento.h) goes into the scratch database
+// "expedicao_bench_carregamento", shared with bench_station_leitura and kept between
+// runs (each run ships boxes no earlier run shipped), made again when the schema files
+// change or EXPEDICAO_BENCH_FRESH=1. EXPEDICAO_BENCH_CAIXAS sets the
 // registrations per station (default 500).
 #include <QString>
 #include <algorithm>
@@ -21,38 +22,14 @@
 
 #include "banco_bench.h"
 #include "database/connection.h"
+#include "percentil.h"
+#include "planta_carregamento.h"
 #include "station/decisao_quantidade.h"
 #include "station/registro_caixa.h"
 
 namespace {
 
-constexpr const char* kBanco = "expedicao_bench_registro";
-
-const char* kGeracao = R"SQL(
-INSERT INTO quira_fis.empresa (codigo_empresa, razao_social, cnpj)
-VALUES (1, 'FRIGORIFICO BENCH LTDA', '12345678000195');
-INSERT INTO quira_ven.parametros (codigo_empresa, codigo_almoxarifado_expedicao) VALUES (1, 1);
-INSERT INTO quira_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa) VALUES (1, 'CAMARA', 1);
-INSERT INTO quira_ven.linha (sequencial_linha, descricao) VALUES (1, 'BOVINOS');
-INSERT INTO quira_ven.produto (sequencial_produto, codigo_produto, descricao, sequencial_linha,
-                               codigo_material, peso_bruto, peso_liquido, dias_validade)
-SELECT g, (10000 + g)::text, 'PRODUTO ' || g, 1, g, 20, 20, 45 FROM generate_series(1, 100) g;
-INSERT INTO quira_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao, expedido)
-SELECT g, 1, 'A', 1 FROM generate_series(1, 10000) g;
-INSERT INTO quira_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, sequencial_romaneio,
-                              situacao, ordem_carregamento)
-SELECT g, 20000 + g, 1, (g - 1) / 10 + 1, 'A', g % 10 FROM generate_series(1, 100000) g;
-INSERT INTO quira_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
-                                   codigo_produto, quantidade, quantidade_original,
-                                   tipo_unidade_medida)
-SELECT g, g, g % 100 + 1, 10000 + g % 100 + 1, 100000, 100000, 'U'
-  FROM generate_series(1, 100000) g;
-INSERT INTO quira_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto,
-                                    data_producao, peso, quantidade, codigo_almoxarifado, expedido)
-SELECT g, lpad(g::text, 10, '0'), (g / 10) % 100 + 1, date '2026-12-01', 20, 1, 1, 0
-  FROM generate_series(1, 1000000) g;
-SELECT setval('quira_pcp.sq_lote_entrada', 1000000);
-)SQL";
+constexpr const char* kBanco = bench::kBancoCarregamento;
 
 struct Caixa {
     QString numero;
@@ -69,13 +46,6 @@ std::optional<estacao::DecisaoRegistro> decide(const estacao::FigurasItem& f) {
         cabe, cabe && s.quantidade == estacao::CasoQuantidade::RegistraEncerra, {}};
 }
 
-double percentil(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    return v[i];
-}
-
 }  // namespace
 
 int main() {
@@ -87,7 +57,7 @@ int main() {
     const int porEstacao = std::getenv("EXPEDICAO_BENCH_CAIXAS")
                                ? std::atoi(std::getenv("EXPEDICAO_BENCH_CAIXAS"))
                                : 500;
-    bench::preparaBanco(conninfo, kBanco, kGeracao);
+    bench::preparaBanco(conninfo, kBanco, bench::kPlantaCarregamento);
     const std::string alvo = std::string(conninfo) + " dbname=" + kBanco;
 
     auto principal = db::Connection::open(alvo);
@@ -144,8 +114,9 @@ int main() {
         std::vector<double> todos;
         for (const auto& v : tempos) todos.insert(todos.end(), v.begin(), v.end());
         const double idas = static_cast<double>(idasTotal - idasAntes) / total;
-        std::printf("%-9d %10.2f %10.2f %10.2f %10.0f %12.2f\n", estacoes, percentil(todos, 0.50),
-                    percentil(todos, 0.95), percentil(todos, 0.99), total / segundos, idas);
+        std::printf("%-9d %10.2f %10.2f %10.2f %10.0f %12.2f\n", estacoes,
+                    bench::percentil(todos, 0.50), bench::percentil(todos, 0.95),
+                    bench::percentil(todos, 0.99), total / segundos, idas);
     }
     return 0;
 }
