@@ -199,6 +199,32 @@ TEST_F(ConnectionTest, BatchAnswersInOneRoundTripAndFailsAsAWhole) {
     EXPECT_FALSE(conn_->inTransaction());
 }
 
+// Statements are prepared once per session, in the round trip of their first run; a
+// batch that fails keeps none of its new preparations, and the same statements then run
+// again, prepared or not, with what they are given.
+TEST_F(ConnectionTest, PreparedStatementsCostNoRoundTripAndSurviveAFailedBatch) {
+    const char* insere = "insert into t_items values (:id, :name)";
+    const char* conta = "select count(*) as n from t_items where name = :name";
+    try {
+        conn_->execBatch({{insere, {{"id", 1}, {"name", "a"}}},
+                          {insere, {{"id", 1}, {"name", "dup"}}},
+                          {conta, {{"name", "a"}}}});
+        ADD_FAILURE() << "the duplicate key must fail the batch";
+    } catch (const db::UniqueViolation&) {
+    }
+    EXPECT_EQ(count(*conn_), 0);
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        const auto before = conn_->roundTrips();
+        conn_->exec(insere, {{"id", id}, {"name", "a"}});
+        EXPECT_EQ(conn_->scalar(conta, {{"name", "a"}}).toInt(), id);
+        EXPECT_EQ(conn_->roundTrips() - before, 2u);
+    }
+    // A null where a text was bound before is another preparation of the same text.
+    conn_->exec(insere, {{"id", 4}, {"name", db::Value()}});
+    EXPECT_EQ(count(*conn_), 4);
+}
+
 TEST_F(ConnectionTest, TransactionCostsNoRoundTripOfItsOwn) {
     struct Case {
         const char* name;
