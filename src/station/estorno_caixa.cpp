@@ -6,6 +6,7 @@
 #include "database/errors.h"
 #include "database/transaction.h"
 #include "station/registro_caixa.h"
+#include "station/repete_transacao.h"
 
 namespace estacao {
 
@@ -144,28 +145,8 @@ DecisaoEstorno decideEstorno(const DadosEstorno& dados, const ParametrosEstorno&
 }
 
 ResultadoEstorno EstornaCaixa(db::Connection& conn, const PedidoEstorno& pedido) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            ResultadoEstorno r = umaTentativa(conn, pedido);
-            r.tentativas = tentativa;
-            return r;
-        } catch (const db::SerializationFailure&) {
-            if (tentativa >= kTentativas) throw;
-        } catch (const db::DeadlockDetected&) {
-            if (tentativa >= kTentativas) throw;
-        } catch (const db::LockTimeout& e) {
-            ResultadoEstorno r;
-            r.recusa = ResultadoPasso::recusa(QString::fromStdString(e.what()), 20);
-            r.tentativas = tentativa;
-            return r;
-        } catch (const db::ConnectionLost& e) {
-            ResultadoEstorno r;
-            r.tipo = ResultadoEstorno::Tipo::ConexaoPerdida;
-            r.recusa = ResultadoPasso::recusa(QString::fromStdString(e.what()), 20);
-            r.tentativas = tentativa;
-            return r;
-        }
-    }
+    return repeteTransacao<ResultadoEstorno>(kTentativas,
+                                             [&] { return umaTentativa(conn, pedido); });
 }
 
 }  // namespace estacao

@@ -6,6 +6,7 @@
 #include "database/errors.h"
 #include "database/transaction.h"
 #include "station/decisao_quantidade.h"
+#include "station/repete_transacao.h"
 
 namespace estacao {
 
@@ -212,29 +213,8 @@ ResultadoPasso mensagemJaExpedido(const QString& pedido, const QString& romaneio
 }
 
 ResultadoRegistro RegistraCaixa(db::Connection& conn, const PedidoRegistro& pedido) {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            ResultadoRegistro r = umaTentativa(conn, pedido);
-            r.tentativas = tentativa;
-            return r;
-        } catch (const db::SerializationFailure&) {
-            if (tentativa >= kTentativas) throw;
-        } catch (const db::DeadlockDetected&) {
-            if (tentativa >= kTentativas) throw;
-        } catch (const db::LockTimeout& e) {
-            // Another session held the item or the box longer than the lock timeout.
-            ResultadoRegistro r;
-            r.recusa = ResultadoPasso::recusa(QString::fromStdString(e.what()), 20);
-            r.tentativas = tentativa;
-            return r;
-        } catch (const db::ConnectionLost& e) {
-            ResultadoRegistro r;
-            r.tipo = ResultadoRegistro::Tipo::ConexaoPerdida;
-            r.recusa = ResultadoPasso::recusa(QString::fromStdString(e.what()), 20);
-            r.tentativas = tentativa;
-            return r;
-        }
-    }
+    return repeteTransacao<ResultadoRegistro>(kTentativas,
+                                              [&] { return umaTentativa(conn, pedido); });
 }
 
 }  // namespace estacao
