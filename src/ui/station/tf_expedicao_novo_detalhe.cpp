@@ -21,19 +21,14 @@
 #include <QToolBar>
 
 #include "app/interaction.h"
-#include "station/estacao_encerramento.h"
-#include "station/estacao_estorno.h"
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
-#include "ui/dialogs/tf_verifica_senha.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/label3d.h"
 #include "ui/station/colunas_grade.h"
 #include "ui/station/dialogo_porta_serial.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
-#include "ui/station/tf_expedicao_novo_detalhe_itens.h"
-#include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
 #include "ui/station/tf_mensagem_expedicao_novo.h"
 #include "ui/station/tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
 #include "ui_tf_expedicao_novo_detalhe.h"
@@ -362,45 +357,6 @@ void TF_ExpedicaoNovoDetalhe::mostraTotais() {
 }
 
 // ---- Controls ---------------------------------------------------------------------------
-
-estacao::LoginLiberacao TF_ExpedicaoNovoDetalhe::pedeLogin(bool encerraItem,
-                                                           const QString& titulo) {
-    TF_Verifica_Senha login(session_.main(), estacao_->operador(), this);
-    login.encerra_item = encerraItem;
-    if (!titulo.isEmpty()) login.setWindowTitle(titulo);
-    login.exec();
-    return estacao::LoginLiberacao{login.Conectou, login.Usuario()->text().trimmed(),
-                                   login.Usuario_Liberado()};
-}
-
-void TF_ExpedicaoNovoDetalhe::B_ProcessoClick() {
-    estacao::DialogosEstorno dialogos;
-    dialogos.login = [this]() -> std::optional<QString> {
-        const estacao::LoginLiberacao login = pedeLogin(false, QStringLiteral("Login"));
-        if (!login.conectou) return std::nullopt;
-        return login.usuario;
-    };
-    dialogos.quantidade = [this](int totalPermitido) {
-        return TF_ExpedicaoNovoDetalheQtdeEstorno::pede(session_.main(), estacao_->operador(),
-                                                        totalPermitido, this);
-    };
-    estacao::B_ProcessoClick(*estacao_, estacao_->modoEstorno, dialogos);
-    atualizaTela();
-}
-
-void TF_ExpedicaoNovoDetalhe::B_EncerraClick() {
-    estacao::B_EncerraClick(*estacao_, [this] { return pedeLogin(true); });
-    atualizaTela();
-}
-
-void TF_ExpedicaoNovoDetalhe::b_detalheClick() {
-    TF_ExpedicaoNovoDetalheItens itens(session_.main(), this);
-    itens.abre(estacao_->campoItem("SEQUENCIAL_ITEM_PEDIDO"),
-               estacao_->campoItem("CODIGO_DESCRICAO_PRODUTO").toString(),
-               estacao_->campoItem("RESTANTE").toDouble(),
-               estacao_->campoItem("TIPO_UNIDADE_MEDIDA").toString() == u"U");
-    itens.exec();
-}
 
 void TF_ExpedicaoNovoDetalhe::ocultaEtiquetaExpedida() {
     estacao_->controles()["pnlEtiquetaExpedida"].visivel = false;
