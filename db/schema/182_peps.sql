@@ -176,6 +176,113 @@ AS $$
         OR c.id_campanha_fifo = p_id_campanha_fifo
 $$;
 
+-- Everything the station's FIFO finding asks about one reading, in one statement: one
+-- row per running campaign of the chosen item's product (one row with null campaign
+-- columns when there is none), the facts repeated on each -- whether the box's warehouse
+-- belongs to a third party, the campaign of the product on the order and of the item,
+-- the earliest validity or production date FIFO compares with (p_habilita_peps 2 or 1;
+-- the stock is walked in date order box by box up to the first that qualifies, and a
+-- subquery in a branch not taken never runs), and for each campaign whether the box is
+-- in its range and how many boxes its range holds (counted one past what it reserves).
+-- The reserved boxes come from the same functions that fill the details' IN list, so
+-- the decision and the details never disagree.
+--
+-- A function with a generic plan: the statement is large and took several milliseconds
+-- to plan, and as a prepared statement the server kept planning it for each reading.
+CREATE OR REPLACE FUNCTION pkg_lote_entrada.dados_peps(
+    p_habilita_peps numeric,
+    p_codigo_empresa numeric,
+    p_sequencial_produto numeric,
+    p_sequencial_pedido numeric,
+    p_sequencial_item_pedido numeric,
+    p_codigo_almoxarifado numeric,
+    p_incluir_devolucao_peps numeric,
+    p_data_criterio date,
+    p_data_validade timestamp,
+    p_data_producao timestamp)
+RETURNS TABLE (almoxarifado_terceiros boolean, id_campanha_fifo_produto numeric,
+               id_campanha_fifo_item numeric, menor_data_validade timestamp,
+               menor_data_producao timestamp, id_campanha_fifo numeric, descricao text,
+               quantidade_reservada numeric, caixa_na_faixa boolean, caixas_na_faixa bigint)
+    LANGUAGE plpgsql STABLE
+    SET plan_cache_mode = force_generic_plan
+AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    WITH RESERVADAS AS (
+        SELECT R.ID_LOTE_ENTRADA, R.ID_CAMPANHA_FIFO
+          FROM PKG_LOTE_ENTRADA.CAIXAS_RESERVADAS_FIFO(p_codigo_empresa,
+                   p_sequencial_produto, 0) R
+    ), ITEM AS (
+        SELECT IT.SEQUENCIAL_PRODUTO, COALESCE(IT.ID_CAMPANHA_FIFO, 0) AS ID_CAMPANHA_FIFO
+          FROM QUIRA_VEN.ITEM_PEDIDO IT
+         WHERE IT.SEQUENCIAL_ITEM_PEDIDO = p_sequencial_item_pedido
+    ), FATOS AS (
+        SELECT COALESCE((SELECT AL.TERCEIROS > 0 FROM QUIRA_MAT.ALMOXARIFADO AL
+                          WHERE AL.CODIGO_ALMOXARIFADO = p_codigo_almoxarifado), FALSE)
+                   AS ALMOXARIFADO_TERCEIROS,
+               COALESCE((SELECT COALESCE(IT.ID_CAMPANHA_FIFO, 0) FROM QUIRA_VEN.ITEM_PEDIDO IT
+                          WHERE IT.SEQUENCIAL_PEDIDO = p_sequencial_pedido
+                            AND IT.SEQUENCIAL_PRODUTO = p_sequencial_produto
+                          ORDER BY IT.EXPEDIDO, IT.SEQUENCIAL_ITEM_PEDIDO
+                          LIMIT 1), 0) AS ID_CAMPANHA_FIFO_PRODUTO,
+               COALESCE((SELECT I.ID_CAMPANHA_FIFO FROM ITEM I), 0) AS ID_CAMPANHA_FIFO_ITEM
+    )
+    SELECT F.ALMOXARIFADO_TERCEIROS, F.ID_CAMPANHA_FIFO_PRODUTO, F.ID_CAMPANHA_FIFO_ITEM,
+           CASE WHEN p_habilita_peps = 2 THEN
+           (SELECT DATE_TRUNC('day', LE.DATA_VALIDADE)
+              FROM QUIRA_PCP.LOTE_ENTRADA LE
+             WHERE LE.SEQUENCIAL_PRODUTO = p_sequencial_produto
+               AND LE.EXPEDIDO = 0
+               AND LE.DATA_VALIDADE >= DATE_TRUNC('day', STATEMENT_TIMESTAMP()::timestamp)
+               AND PKG_LOTE_ENTRADA.DISPONIVEL_PEPS(LE.ID_LOTE_ENTRADA, p_codigo_empresa,
+                       p_sequencial_produto, p_incluir_devolucao_peps)
+               AND NOT COALESCE((SELECT TRUE FROM RESERVADAS R
+                                  WHERE R.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+                                  LIMIT 1), FALSE)
+             ORDER BY LE.DATA_VALIDADE
+             LIMIT 1) END AS MENOR_DATA_VALIDADE,
+           CASE WHEN p_habilita_peps = 1 THEN
+           (SELECT DATE_TRUNC('day', COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO))
+              FROM QUIRA_PCP.LOTE_ENTRADA LE
+             WHERE LE.SEQUENCIAL_PRODUTO = p_sequencial_produto
+               AND LE.EXPEDIDO = 0
+               AND COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO)
+                       >= COALESCE(p_data_criterio, DATE '1899-01-01')
+               AND PKG_LOTE_ENTRADA.DISPONIVEL_PEPS(LE.ID_LOTE_ENTRADA, p_codigo_empresa,
+                       p_sequencial_produto, p_incluir_devolucao_peps)
+               AND COALESCE((SELECT TRUE FROM RESERVADAS R
+                              WHERE R.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+                                AND (F.ID_CAMPANHA_FIFO_PRODUTO = 0
+                                     OR R.ID_CAMPANHA_FIFO = F.ID_CAMPANHA_FIFO_PRODUTO)
+                              LIMIT 1), FALSE) = (F.ID_CAMPANHA_FIFO_PRODUTO > 0)
+             ORDER BY COALESCE(LE.DATA_IMPRESSA, LE.DATA_PRODUCAO)
+             LIMIT 1) END AS MENOR_DATA_PRODUCAO,
+           C.ID_CAMPANHA_FIFO, C.DESCRICAO, C.QUANTIDADE_RESERVADA, C.CAIXA_NA_FAIXA,
+           C.CAIXAS_NA_FAIXA
+      FROM FATOS F
+      LEFT JOIN LATERAL (
+           SELECT C.ID_CAMPANHA_FIFO, C.DESCRICAO, C.QUANTIDADE_RESERVADA,
+                  C.SEQUENCIAL_PRODUTO = p_sequencial_produto
+                      AND PKG_LOTE_ENTRADA.NA_FAIXA_CAMPANHA(C.TIPO_CAMPANHA, C.DATA_INICIAL,
+                              C.DATA_FINAL, p_data_validade, p_data_producao)
+                      AS CAIXA_NA_FAIXA,
+                  (SELECT COUNT(*) FROM (
+                       SELECT 1
+                         FROM PKG_LOTE_ENTRADA.CAIXAS_DISPONIVEIS_PEPS(p_codigo_empresa,
+                                  C.SEQUENCIAL_PRODUTO, 0) D
+                        WHERE PKG_LOTE_ENTRADA.NA_FAIXA_CAMPANHA(C.TIPO_CAMPANHA, C.DATA_INICIAL,
+                                  C.DATA_FINAL, D.DATA_VALIDADE, D.DATA_IMPRESSA)
+                        LIMIT GREATEST(C.QUANTIDADE_RESERVADA, 0) + 1) N) AS CAIXAS_NA_FAIXA
+             FROM ITEM I
+            CROSS JOIN LATERAL PKG_LOTE_ENTRADA.CAMPANHAS_FIFO_VIGENTES(p_codigo_empresa,
+                                   I.SEQUENCIAL_PRODUTO) C
+      ) C ON TRUE
+     ORDER BY C.ID_CAMPANHA_FIFO;
+END;
+$$;
+
 -- Fills IN-list key 97 of the calling connection with the boxes reserved for FIFO
 -- campaigns of the product (for one campaign when p_id_campanha_fifo is not 0): the
 -- lot in numero, the box number in caracter. quira.clausula_in keeps the rows private

@@ -76,8 +76,10 @@ CREATE SCHEMA IF NOT EXISTS pkg_item_pedido_lote;
 CREATE OR REPLACE FUNCTION pkg_item_pedido_lote.atualiza_item_pedido(
     p_sequencial_item_pedido numeric, p_opcao numeric DEFAULT 1)
     RETURNS void
-    LANGUAGE sql
+    LANGUAGE plpgsql
+    SET plan_cache_mode = force_generic_plan
 AS $$
+BEGIN
     UPDATE quira_ven.item_pedido it
        SET quantidade_expedido = f.unidades,
            quantidade_peso = f.peso
@@ -91,7 +93,8 @@ AS $$
                      ON ipl.sequencial_item_pedido = i.sequencial_item_pedido
              WHERE i.sequencial_item_pedido = p_sequencial_item_pedido
              GROUP BY pr.apuracao_quantidade_expedida) f
-     WHERE it.sequencial_item_pedido = p_sequencial_item_pedido
+     WHERE it.sequencial_item_pedido = p_sequencial_item_pedido;
+END;
 $$;
 
 -- Marks the triangular export receptions of the item's order as shipped (p_valor 1) or
@@ -188,6 +191,7 @@ CREATE OR REPLACE FUNCTION pkg_registro_caixa.trava(
                    falha_caixa text, falha_pedido numeric, falha_romaneio numeric,
                    falha_data timestamp, falha_antiga boolean)
     LANGUAGE plpgsql
+    SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_i integer;
@@ -281,6 +285,7 @@ CREATE OR REPLACE FUNCTION pkg_registro_caixa.grava(
                    pedido_completo boolean, peso_registrado numeric,
                    quantidade_registrada numeric, etiquetas_registradas integer)
     LANGUAGE plpgsql
+    SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     v_ids numeric[] := '{}';
