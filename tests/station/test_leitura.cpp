@@ -213,6 +213,50 @@ TEST_F(LeituraEstacao, LogDaLeituraFicaMesmoComALeituraDesfeita) {
     EXPECT_EQ(r.value(0, "processo").toString(), "EXPEDICAO");
 }
 
+// A label of only blanks is no label: nothing is logged, read or refused, whatever the
+// blanks (the edit's text, a reader's line).
+TEST_F(LeituraEstacao, EtiquetaSoDeBrancosNaoELida) {
+    conn().exec("update quira_ven.parametros set ativa_controle_log_etiqueta = 1");
+    estacao::EstacaoExpedicao& e = abreNoPedido1000();
+    for (const QString& texto : {QStringLiteral("   "), QStringLiteral("\t "), QString()}) {
+        EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(texto); }));
+        EXPECT_FALSE(recusada([&] { e.LeituraEntregue(texto); }));
+    }
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    EXPECT_TRUE(e.leitura().numeroCaixa.isEmpty());
+    auto outra = database_->connect();
+    EXPECT_EQ(outra->exec("select count(*) from quira.log_leitura_etiqueta").scalar().toInt(), 0);
+}
+
+// A box without a lot leaves nothing of the box read before it: a stale origin would
+// send the next unknown label to carcass weighing.
+TEST_F(LeituraEstacao, CaixaSemLoteLimpaOQueVinhaDoLoteAnterior) {
+    // The first box's product is a carcass cut: its lot's origin is "T".
+    conn().exec("update quira_ven.produto set tipo_classificacao = 'CCO' where codigo_produto = '10101'");
+    estacao::EstacaoExpedicao& e = abreNoPedido1000();
+    recusada([&] { e.EditCodBarraExit("0000100001"); });
+    ASSERT_TRUE(e.leitura().emEstoque);
+    ASSERT_EQ(e.leitura().origemOp, "T");
+    recusada([&] { e.EditCodBarraExit("0000100777"); });
+    EXPECT_FALSE(e.leitura().emEstoque);
+    EXPECT_TRUE(e.leitura().origemOp.isEmpty());
+    EXPECT_TRUE(e.leitura().idLoteEntrada.isNull());
+}
+
+// The status bars only add context: a database that fails while they are filled (the
+// connection lost) leaves them bare, and the refusal's own message is still shown.
+TEST_F(LeituraEstacao, BarrasSemBancoNaoTomamOLugarDaMensagem) {
+    estacao::EstacaoExpedicao& e = abreNoPedido1000();
+    e.DefineDetalheMensagem("0000200001", "0.00", 5, 3, 1, 4);
+    auto outra = database_->connect();
+    const db::Value pid = conn().scalar("select pg_backend_pid()");
+    outra->exec("select pg_terminate_backend(:p::int)", {{"p", pid}});
+    estacao::BarrasMensagem b;
+    EXPECT_NO_THROW(b = e.barrasMensagem());
+    EXPECT_EQ(b.codigo, estacao::BarrasMensagem{}.codigo);
+    EXPECT_EQ(b.produto, estacao::BarrasMensagem{}.produto);
+}
+
 TEST_F(LeituraEstacao, BloqueiosDeVenda) {
     planta_->caixa("0000100901", 1, 20, 11.0);  // addressed in a chamber closed to sales
     conn().exec(
