@@ -72,7 +72,8 @@ CREATE SCHEMA IF NOT EXISTS pkg_item_pedido_lote;
 -- The item's shipped figures from its registrations, as the station's and the desk's
 -- lists read them: quantidade_expedido the shipped units (the registered pieces when
 -- the product counts pieces, else the number of registrations), quantidade_peso the
--- shipped weight. p_opcao is kept for the host's signature (1: recompute).
+-- shipped weight. A capote is one unit: its later parts (id_item_pedido_lote_capote
+-- set) add their weight only. p_opcao is kept for the host's signature (1: recompute).
 CREATE OR REPLACE FUNCTION pkg_item_pedido_lote.atualiza_item_pedido(
     p_sequencial_item_pedido numeric, p_opcao numeric DEFAULT 1)
     RETURNS void
@@ -84,8 +85,10 @@ BEGIN
        SET quantidade_expedido = f.unidades,
            quantidade_peso = f.peso
       FROM (SELECT CASE WHEN coalesce(pr.apuracao_quantidade_expedida, 0) = 1
-                        THEN coalesce(sum(ipl.quantidade), 0)
-                        ELSE count(ipl.id_item_pedido_lote) END AS unidades,
+                        THEN coalesce(sum(ipl.quantidade)
+                                          FILTER (WHERE ipl.id_item_pedido_lote_capote IS NULL), 0)
+                        ELSE count(ipl.id_item_pedido_lote)
+                                 FILTER (WHERE ipl.id_item_pedido_lote_capote IS NULL) END AS unidades,
                    coalesce(sum(ipl.peso), 0) AS peso
               FROM quira_ven.item_pedido i
               LEFT JOIN quira_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto
@@ -161,8 +164,12 @@ AS $$
      CROSS JOIN LATERAL (SELECT CASE WHEN it.tipo_unidade_medida = 'U' THEN 0
                                      WHEN pr.permite_peso_padrao = 1 THEN 0
                                      ELSE coalesce(pr.peso_bruto, 0) END AS faixa) fx
-     CROSS JOIN LATERAL (SELECT coalesce(sum(ipl.peso), 0) AS peso, count(*) AS registros,
-                                coalesce(sum(ipl.quantidade), 0) AS quantidade
+     CROSS JOIN LATERAL (SELECT coalesce(sum(ipl.peso), 0) AS peso,
+                                count(*) FILTER (WHERE ipl.id_item_pedido_lote_capote IS NULL)
+                                    AS registros,
+                                coalesce(sum(ipl.quantidade)
+                                         FILTER (WHERE ipl.id_item_pedido_lote_capote IS NULL), 0)
+                                    AS quantidade
                            FROM quira_ven.item_pedido_lote ipl
                           WHERE ipl.sequencial_item_pedido = it.sequencial_item_pedido) lt
      CROSS JOIN LATERAL (SELECT CASE WHEN it.tipo_unidade_medida <> 'U' THEN lt.peso

@@ -409,6 +409,9 @@ private:
     ResultadoPasso produtoDaEtiquetaExterna(const QString& ean);
     // The last step: weight limits and the registration of the box.
     ResultadoPasso registraLeitura();
+    // The registration rows of a capote read by its label or of a box whose component is
+    // a capote (estacao_capote.cpp); a refusal when a part's label is missing or shipped.
+    ResultadoPasso partesDoCapote(std::vector<ParteRegistro>& partes, Milesimos peso);
     // Steps and facts of the reading that need the station's state.
     EstacaoCaixa estacaoCaixa() const;
     DadosCaixa carregaFatosDaCaixa(bool& paralisacaoAberta);

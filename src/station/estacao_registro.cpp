@@ -107,6 +107,10 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
                                           ? db::Value()
                                           : produto.first("SEQUENCIAL_PRODUTO_REGISTRO");
     r.partes.push_back(ParteRegistro{l.numeroCaixa, l.idLoteEntrada, e.peso, produtoRegistro});
+    if (composicao) {
+        const ResultadoPasso partes = partesDoCapote(r.partes, e.peso);
+        if (partes.recusou()) return partes;
+    }
     r.idLote = l.texto.trimmed();
     r.dataProducao = l.dataProducao;
     r.quantidade = e.pecas;

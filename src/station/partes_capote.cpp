@@ -46,11 +46,12 @@ ResultadoPasso VerificaEtiquetasCapote(const std::vector<ParteCapote>& partes) {
 }
 
 std::vector<ParteRegistro> partesCapote(const std::vector<ParteCapote>& partes,
-                                        const QString& codBarra, Milesimos pesoBalanca) {
+                                        const QString& codBarra, Milesimos pesoBalanca,
+                                        Milesimos pesoLeitura) {
     std::vector<Milesimos> percentuais;
     for (const ParteCapote& p : partes) percentuais.push_back(p.percentualPeso);
     const std::vector<Milesimos> comEtiqueta = divideCapote(pesoBalanca, percentuais, 3);
-    const std::vector<Milesimos> semEtiqueta = divideCapote(pesoBalanca, percentuais, 2);
+    const std::vector<Milesimos> semEtiqueta = divideCapote(pesoLeitura, percentuais, 2);
     std::vector<ParteRegistro> linhas;
     for (size_t i = 0; i < partes.size(); ++i) {
         const ParteCapote& p = partes[i];
@@ -63,6 +64,30 @@ std::vector<ParteRegistro> partesCapote(const std::vector<ParteCapote>& partes,
         }
     }
     return linhas;
+}
+
+std::vector<ParteCapote> CarregaPartesDoComponente(db::Connection& conn,
+                                                   const db::Value& sequencialProduto,
+                                                   const db::Value& codigoEmpresa) {
+    const db::Result r =
+        conn.exec(R"SQL(
+SELECT /*PRG #7843*/ DISTINCT ON (PF.CODIGO_PRODUTO)
+       PF.CODIGO_PRODUTO, PF.SEQUENCIAL_PRODUTO, C.PERCENTUAL_PESO
+  FROM QUIRA_VEN.COMPOSICAO C
+  JOIN QUIRA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO
+  JOIN QUIRA_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO
+ WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
+   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+ ORDER BY PF.CODIGO_PRODUTO, C.CODIGO_ALMOXARIFADO
+)SQL",
+                  {{"SEQUENCIAL_PRODUTO", sequencialProduto}, {"CODIGO_EMPRESA", codigoEmpresa}});
+    std::vector<ParteCapote> partes;
+    for (int i = 0; i < r.rowCount(); ++i)
+        partes.push_back({r.value(i, "CODIGO_PRODUTO").toString().trimmed(),
+                          r.value(i, "SEQUENCIAL_PRODUTO"),
+                          milesimosDe(r.value(i, "PERCENTUAL_PESO")),
+                          {}});
+    return partes;
 }
 
 void CarregaEtiquetasCapote(db::Connection& conn, std::vector<ParteCapote>& partes,

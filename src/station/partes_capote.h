@@ -37,12 +37,20 @@ struct ParteCapote {
 ResultadoPasso VerificaEtiquetasCapote(const std::vector<ParteCapote>& partes);
 
 // The registration rows of a capote, one per part in grid order: a part with its label
-// takes the label's box and lot; one without, the capote's label. Weights: with a scale
-// weight (`pesoBalanca` not 0) each part its share of it (three decimals for labelled
-// parts, two otherwise, the first part taking the rounding difference); without, a
-// labelled part weighs its lot.
+// takes the label's box and lot; one without, the capote's label. Weights of labelled
+// parts: with a scale weight (`pesoBalanca` not 0) each part its share of it (three
+// decimals), without one the part's lot. Parts without a label share the reading's
+// weight (`pesoLeitura`, two decimals). Shares are truncated and the first part takes
+// what is left, so the rows add up to the weight shared.
 std::vector<ParteRegistro> partesCapote(const std::vector<ParteCapote>& partes,
-                                        const QString& codBarra, Milesimos pesoBalanca);
+                                        const QString& codBarra, Milesimos pesoBalanca,
+                                        Milesimos pesoLeitura);
+
+// The parts of a component that is itself a capote (Q_CapoteDaComposicao): its own
+// composition in the company's warehouses, by product code.
+std::vector<ParteCapote> CarregaPartesDoComponente(db::Connection& conn,
+                                                   const db::Value& sequencialProduto,
+                                                   const db::Value& codigoEmpresa);
 
 // Finds each part's label for the capote's label `codBarra` (its first 15 characters)
 // in the company, in one statement.

@@ -282,6 +282,54 @@ TEST_F(CasamentoItem, ComposicaoDeDoisNiveisECapoteNaGrade) {
     EXPECT_EQ(grade(), (std::vector<Linha>{{"20010", 1, 0, 0}, {"20020", 1, 1, 1}}));
 }
 
+// A box whose component is itself a capote registers every part of that capote: the
+// part of the box under the box's own lot (so the box leaves the stock), the other part
+// under the box's number; the box's weight is shared and nothing is registered twice.
+TEST_F(CasamentoItem, CaixaDeComponenteCapoteRegistraAsPartes) {
+    conn().exec(
+        "update quira_ven.composicao set percentual_peso = 50 where sequencial_produto = 9");
+    abre();
+    selecionaItem(5006);
+    const estacao::Leitura& l = le(QStringLiteral("0001000001"));
+    ASSERT_TRUE(l.gravou) << operador_.textos().join("|").toStdString();
+    const db::Result linhas = conn().exec(
+        "select numero_caixa, id_lote_entrada is not null as com_lote, peso, p.codigo_produto,"
+        " id_item_pedido_lote_capote is not null as parte_seguinte"
+        " from quira_ven.item_pedido_lote i join quira_ven.produto p using (sequencial_produto)"
+        " order by id_item_pedido_lote");
+    ASSERT_EQ(linhas.rowCount(), 2);
+    EXPECT_EQ(linhas.value(0, "codigo_produto").toString(), "20021");
+    EXPECT_TRUE(linhas.value(0, "com_lote").toBool());
+    EXPECT_FALSE(linhas.value(0, "parte_seguinte").toBool());
+    EXPECT_EQ(linhas.value(1, "codigo_produto").toString(), "20022");
+    EXPECT_EQ(linhas.value(1, "numero_caixa").toString(), "0001000001");
+    EXPECT_FALSE(linhas.value(1, "com_lote").toBool());
+    EXPECT_TRUE(linhas.value(1, "parte_seguinte").toBool());
+    EXPECT_EQ(estacao::milesimosDe(linhas.value(0, "peso")) +
+                  estacao::milesimosDe(linhas.value(1, "peso")),
+              5 * estacao::kMil);
+    EXPECT_EQ(conn()
+                  .scalar("select expedido from quira_pcp.lote_entrada"
+                          " where numero_caixa = '0001000001' and origem is null")
+                  .toInt(),
+              1);
+    // The item's weight is the box's; its units count the capote once.
+    EXPECT_EQ(
+        estacao::milesimosDe(conn().scalar("select quantidade_peso from quira_ven.item_pedido "
+                                           "where sequencial_item_pedido = 5006")),
+        5 * estacao::kMil);
+    EXPECT_EQ(conn()
+                  .scalar("select quantidade_expedido from quira_ven.item_pedido"
+                          " where sequencial_item_pedido = 5006")
+                  .toInt(),
+              1);
+
+    // Read again: the box is shipped, nothing more is written.
+    operador_.mensagens.clear();
+    EXPECT_FALSE(le(QStringLiteral("0001000001")).gravou);
+    EXPECT_EQ(conn().scalar("select count(*) from quira_ven.item_pedido_lote").toInt(), 2);
+}
+
 TEST_F(CasamentoItem, SubstituicaoLigadaAoItemCujosSubstitutosForamListados) {
     struct Caso {
         const char* nome;

@@ -358,20 +358,21 @@ TEST(PartesCapote, LinhasEPesosDasPartes) {
     const EtiquetaParteCapote b{"0000700002", 12, 49 * kMil, false, {}, 3};
     const std::vector<ParteCapote> comEtiquetas{{"20001", 1, 33333, a}, {"20002", 2, 66667, b}};
     // Scale weight: shares of it to the gram, the first part taking the difference.
-    std::vector<ParteRegistro> linhas = partesCapote(comEtiquetas, "R1", kg(100));
+    std::vector<ParteRegistro> linhas = partesCapote(comEtiquetas, "R1", kg(100), kg(100));
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].numeroCaixa, "0000700001");
     EXPECT_EQ(linhas[0].idLoteEntrada, db::Value(11));
     EXPECT_EQ(linhas[0].peso + linhas[1].peso, kg(100));
     EXPECT_EQ(linhas[1].peso, kg(66.667));
     // No scale weight: each labelled part weighs its lot.
-    linhas = partesCapote(comEtiquetas, "R1", 0);
+    linhas = partesCapote(comEtiquetas, "R1", 0, kg(100));
     EXPECT_EQ(linhas[0].peso, 51 * kMil);
     EXPECT_EQ(linhas[1].peso, 49 * kMil);
-    // Parts without labels take the capote's label and two-decimal shares.
+    // Parts without labels take the capote's label and two-decimal shares of the
+    // reading's weight, with or without a scale weight.
     linhas =
         partesCapote({{"20001", 1, 50000, {}}, {"20002", 2, 30000, {}}, {"20003", 3, 20000, {}}},
-                     "R000000000000009", kg(100.005));
+                     "R000000000000009", 0, kg(100.005));
     ASSERT_EQ(linhas.size(), 3u);
     EXPECT_EQ(linhas[2].numeroCaixa, "R000000000000009");
     EXPECT_TRUE(linhas[2].idLoteEntrada.isNull());

@@ -232,7 +232,8 @@ TEST_F(LeituraEstacao, EtiquetaSoDeBrancosNaoELida) {
 // send the next unknown label to carcass weighing.
 TEST_F(LeituraEstacao, CaixaSemLoteLimpaOQueVinhaDoLoteAnterior) {
     // The first box's product is a carcass cut: its lot's origin is "T".
-    conn().exec("update quira_ven.produto set tipo_classificacao = 'CCO' where codigo_produto = '10101'");
+    conn().exec(
+        "update quira_ven.produto set tipo_classificacao = 'CCO' where codigo_produto = '10101'");
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     recusada([&] { e.EditCodBarraExit("0000100001"); });
     ASSERT_TRUE(e.leitura().emEstoque);

@@ -187,7 +187,7 @@ values (5040, 1000, 40, 10940, 10, 10, 'U');
 
     PedidoRegistro p;
     p.sequencialItemPedido = 5040;
-    p.partes = partesCapote(partes, rotulo, 100 * kMil);
+    p.partes = partesCapote(partes, rotulo, 100 * kMil, 100 * kMil);
     p.idLote = rotulo;
     p.decide = [](const FigurasItem&) { return std::optional<DecisaoRegistro>({true, false, {}}); };
     const ResultadoRegistro r = RegistraCaixa(conn(), p);
