@@ -7,67 +7,6 @@
 
 namespace estacao {
 
-namespace {
-
-// "-12.3456" → -12346; false when the text is not a plain decimal number.
-bool decimalEmMilesimos(QStringView texto, Milesimos& saida) {
-    texto = texto.trimmed();
-    bool negativo = false;
-    if (!texto.isEmpty() && (texto.front() == u'-' || texto.front() == u'+')) {
-        negativo = texto.front() == u'-';
-        texto = texto.mid(1);
-    }
-    Milesimos inteiro = 0;
-    Milesimos fracao = 0;
-    int casas = 0;
-    bool arredondaCima = false;
-    bool ponto = false;
-    bool algarismo = false;
-    for (const QChar c : texto) {
-        if (c == u'.' && !ponto) {
-            ponto = true;
-            continue;
-        }
-        if (!c.isDigit()) return false;
-        algarismo = true;
-        const int d = c.digitValue();
-        if (!ponto) {
-            inteiro = inteiro * 10 + d;
-        } else if (casas < 3) {
-            fracao = fracao * 10 + d;
-            ++casas;
-        } else if (casas == 3) {
-            arredondaCima = d >= 5;
-            ++casas;
-        }
-    }
-    if (!algarismo) return false;
-    for (int i = std::min(casas, 3); i < 3; ++i) fracao *= 10;
-    const Milesimos valor = inteiro * 1000 + fracao + (arredondaCima ? 1 : 0);
-    saida = negativo ? -valor : valor;
-    return true;
-}
-
-}  // namespace
-
-Milesimos milesimos(const db::Value& valor) {
-    switch (valor.kind()) {
-        case db::Value::Kind::Null:
-            return 0;
-        case db::Value::Kind::Integer:
-            return valor.toInt() * 1000;
-        case db::Value::Kind::Float:
-            return std::llround(valor.toDouble() * 1000.0);
-        default: {
-            Milesimos m = 0;
-            if (decimalEmMilesimos(valor.toString(), m)) return m;
-            return std::llround(valor.toDouble() * 1000.0);
-        }
-    }
-}
-
-double emDouble(Milesimos valor) { return static_cast<double>(valor) / 1000.0; }
-
 Milesimos faixaLimite(bool unidades, bool permitePesoPadrao, Milesimos pesoBruto) {
     if (unidades || permitePesoPadrao) return 0;
     return pesoBruto;

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "database/value.h"
+#include "station/quantidade_exata.h"
 
 // Which order item a read box counts against: choices over plain rows, no database.
 namespace estacao {
 
-// Quantities and weights in thousandths (of a kg or of a unit): exact, so a boundary
-// (the item's remainder, its minimum and maximum) never depends on binary rounding.
-using Milesimos = std::int64_t;
-// A numeric value read exactly to three decimals (half away from zero); null or a text
-// that is not a number gives 0.
-Milesimos milesimos(const db::Value& valor);
-double emDouble(Milesimos valor);
+// Quantities and weights are thousandths (Milesimos): exact, so a boundary (the item's
+// remainder, its minimum and maximum) never depends on binary rounding.
 
 // An order item of the box's product, or of a product that lists the box's product as
 // its substitute (QUIRA_VEN.GRUPO_PRODUTO), as the loader reads it: loading items whose

@@ -110,8 +110,9 @@ ResultadoPasso EstacaoExpedicao::casaItemPedido() {
     if (!mesmoCodigo(item.codigoProduto, leitura_.codigoProduto))
         leitura_.codigoProdutoRegistro = leitura_.codigoProduto;
     if (escolha.detalhesArmazenados) {
-        DefineDetalheMensagem(CodBarra, QStringLiteral("0.00"), emDouble(item.maxima),
-                              emDouble(item.minima), emDouble(item.pesado), emDouble(item.pedido));
+        DefineDetalheMensagem(CodBarra, QStringLiteral("0.00"), emUnidades(item.maxima),
+                              emUnidades(item.minima), emUnidades(item.pesado),
+                              emUnidades(item.pedido));
         leitura_.detalhesItemArmazenados = true;
     }
     return ResultadoPasso::continua();
@@ -153,12 +154,12 @@ ResultadoPasso EstacaoExpedicao::verificaProdutoNoPedido() {
     QuantidadesItem q;
     q.sequencialItemPedido = itemAtual;
     q.codigoProduto = texto(campoItem("CODIGO_PRODUTO"));
-    q.pedido = milesimos(campoItem("QUANTIDADE_PEDIDO"));
-    q.minima = milesimos(campoItem("QUANTIDADE_MINIMA"));
-    q.maxima = milesimos(campoItem("QUANTIDADE_MAXIMA"));
-    q.pesado = milesimos(campoItem("PESADO"));
-    q.restante = milesimos(campoItem("RESTANTE"));
-    q.pesoTotal = milesimos(campoItem("PESO_TOTAL"));
+    q.pedido = milesimosDe(campoItem("QUANTIDADE_PEDIDO"));
+    q.minima = milesimosDe(campoItem("QUANTIDADE_MINIMA"));
+    q.maxima = milesimosDe(campoItem("QUANTIDADE_MAXIMA"));
+    q.pesado = milesimosDe(campoItem("PESADO"));
+    q.restante = milesimosDe(campoItem("RESTANTE"));
+    q.pesoTotal = milesimosDe(campoItem("PESO_TOTAL"));
     leitura_.quantidadesItem = q;
     return ResultadoPasso::continua();
 }
@@ -170,9 +171,9 @@ LinhaComposicao EstacaoExpedicao::linhaComposicaoGrade(int linha) const {
     if (!Q_Composicao.isOpen() || linha < 0 || linha >= Q_Composicao.result().rowCount()) return c;
     const db::Result& r = Q_Composicao.result();
     c.codigoProduto = texto(r.value(linha, "CODIGO_PRODUTO"));
-    c.quantidadePedido = milesimos(r.value(linha, "QUANTIDADE_PEDIDO"));
-    c.quantidadeExpedido = milesimos(r.value(linha, "QUANTIDADE_EXPEDIDO"));
-    c.pesoTotal = milesimos(r.value(linha, "TOTAL_PESO"));
+    c.quantidadePedido = milesimosDe(r.value(linha, "QUANTIDADE_PEDIDO"));
+    c.quantidadeExpedido = milesimosDe(r.value(linha, "QUANTIDADE_EXPEDIDO"));
+    c.pesoTotal = milesimosDe(r.value(linha, "TOTAL_PESO"));
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "station/quantidade_exata.h"
 #include "station/regras_estacao.h"
 
 namespace estacao {
@@ -14,8 +15,6 @@ QString dataTexto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy
 QString pesoTexto(long long milesimos) {
     return formataFloat(static_cast<double>(milesimos) / 1000.0, QStringLiteral("0.000"));
 }
-
-long long milesimos(double peso) { return std::llround(peso * 1000.0); }
 
 QString segundaLinhaPallet() {
     return QStringLiteral("\rA linha desse produto obriga a montagem de pallet!");
@@ -149,10 +148,10 @@ ResultadoPasso verificaCriteriosItem(const DadosItemLeitura& d, const Leitura& l
             QStringLiteral("Critério de expedição usado no item é obsoleto! (Ordem de Produção)"),
             26, true);
 
-    if (d.pesoMinimoExpedicaoMilesimos && milesimos(l.peso) < *d.pesoMinimoExpedicaoMilesimos)
+    if (d.pesoMinimoExpedicaoMilesimos && milesimosDe(l.peso) < *d.pesoMinimoExpedicaoMilesimos)
         return ResultadoPasso::recusa(
             QStringLiteral("Peso(%1) inferior ao Peso Mínimo(%2) especificado no Pedido!")
-                .arg(pesoTexto(milesimos(l.peso)), pesoTexto(*d.pesoMinimoExpedicaoMilesimos)),
+                .arg(pesoTexto(milesimosDe(l.peso)), pesoTexto(*d.pesoMinimoExpedicaoMilesimos)),
             25, true);
 
     if (d.dataValidadeItem.isValid() && l.dataProducao.isValid() &&

@@ -209,10 +209,10 @@ TEST_F(CasamentoItem, ItemDaCaixaEntreOsItensDoPedidoEmUmaInstrucao) {
         EXPECT_EQ(l.detalhesItemArmazenados, c.detalhes);
         EXPECT_EQ(l.codigoProdutoRegistro, QString::fromUtf8(c.produtoRegistro));
         ASSERT_TRUE(l.quantidadesItem.has_value());
-        EXPECT_EQ(l.quantidadesItem->pedido, estacao::milesimos(c.pedido));
-        EXPECT_EQ(l.quantidadesItem->minima, estacao::milesimos(c.minima));
-        EXPECT_EQ(l.quantidadesItem->maxima, estacao::milesimos(c.maxima));
-        EXPECT_EQ(l.quantidadesItem->pesado, estacao::milesimos(c.pesado));
+        EXPECT_EQ(l.quantidadesItem->pedido, estacao::milesimosDe(c.pedido));
+        EXPECT_EQ(l.quantidadesItem->minima, estacao::milesimosDe(c.minima));
+        EXPECT_EQ(l.quantidadesItem->maxima, estacao::milesimosDe(c.maxima));
+        EXPECT_EQ(l.quantidadesItem->pesado, estacao::milesimosDe(c.pesado));
         if (c.detalhes) {
             EXPECT_EQ(e.detalheMensagem().texto, QString::fromLatin1(c.caixa));
             EXPECT_DOUBLE_EQ(e.detalheMensagem().maximo, c.maxima);
@@ -259,7 +259,7 @@ TEST_F(CasamentoItem, ComposicaoDeDoisNiveisECapoteNaGrade) {
         EXPECT_EQ(l.codigoProdutoRegistro, QString::fromLatin1(c.componente));
         EXPECT_EQ(componenteAtual(), QString::fromLatin1(c.componente));
         ASSERT_TRUE(l.quantidadesItem.has_value());
-        EXPECT_EQ(l.quantidadesItem->pedido, estacao::milesimos(c.pedido));
+        EXPECT_EQ(l.quantidadesItem->pedido, estacao::milesimosDe(c.pedido));
         EXPECT_TRUE(operador_.paineis.isEmpty());
     }
 

@@ -31,7 +31,7 @@ TEST(MilesimosDoBanco, NumerosExatosArredondadosEmTresCasas) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString());
-        EXPECT_EQ(estacao::milesimos(c.valor), c.esperado);
+        EXPECT_EQ(estacao::milesimosDe(c.valor), c.esperado);
     }
 }
 
