@@ -7,10 +7,10 @@
 #       listen on 127.0.0.1:N (9100) and save each job as DIR/job-NNNN.zpl (DIR:
 #       ${XDG_STATE_HOME:-~/.local/state}/expedicao/impressora); stop it with Ctrl+C
 #   demo-printer.sh --imprimir CAIXA [--porta N] [--layout N] [--empresa N] [--resolucao R]
-#       print the label of box CAIXA with template layout N (20, the demo's ZPL box
-#       label) of the demo database (scripts/demo-db.sh, or EXPEDICAO_CONNINFO) to
-#       socket://127.0.0.1:N; resolution 1 (203 dpi) or 2 (300 dpi), else the
-#       workstation's
+#       print the label of box CAIXA with layout N (20, the demo's ZPL box label; 21,
+#       the same label as a line layout) of the demo database (scripts/demo-db.sh, or
+#       EXPEDICAO_CONNINFO) to socket://127.0.0.1:N; resolution 1 (203 dpi) or 2
+#       (300 dpi), else the workstation's
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,7 +27,7 @@ while (($#)); do
     --pasta) pasta=${2:?--pasta needs a folder}; shift ;;
     --imprimir) caixa=${2:?--imprimir needs a box number}; shift ;;
     --layout | --empresa | --resolucao) extra+=("$1" "${2:?$1 needs a value}"); shift ;;
-    -h | --help) sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo-printer.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift

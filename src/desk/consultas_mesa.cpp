@@ -84,6 +84,12 @@ QString portaImpressoraLocal(const QString& diretorio, const QString& padrao) {
     return valor.toString();
 }
 
+void gravaPortaImpressoraLocal(const QString& diretorio, const QString& porta) {
+    if (diretorio.isEmpty() || !QDir().mkpath(diretorio)) return;
+    QSettings ini(QDir(diretorio).filePath(QStringLiteral("PORT.INI")), QSettings::IniFormat);
+    ini.setValue(QString::fromLatin1(kSecaoPortIni) + QStringLiteral("/PORT"), porta);
+}
+
 bool RomaneioEncerrado(db::Connection& conn, const db::Value& sequencialRomaneio) {
     const db::Value pendente = conn.scalar(
         "select /*PRG #7842*/ case when exists (\n"

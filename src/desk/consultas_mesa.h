@@ -34,6 +34,9 @@ inline constexpr char kSecaoPortIni[] = "F_ExpedicaoNovo";
 // The printer port chosen on this workstation: key PORT of the desk's section in the
 // file PORT.INI of `diretorio`; `padrao` when the file or the key is missing.
 QString portaImpressoraLocal(const QString& diretorio, const QString& padrao);
+// Stores the port chosen on this workstation where portaImpressoraLocal reads it; the
+// file's other entries stay.
+void gravaPortaImpressoraLocal(const QString& diretorio, const QString& porta);
 
 // True when no item of the manifest's orders is still unshipped.
 bool RomaneioEncerrado(db::Connection& conn, const db::Value& sequencialRomaneio);

@@ -7,8 +7,10 @@
 
 #include "captura_tcp.h"
 #include "database/connection.h"
+#include "database/routines/in_list.h"
 #include "devices/impressao/envio_grf.h"
 #include "devices/impressao/impressora_etiquetas.h"
+#include "devices/impressao/selecao_grf.h"
 #include "support/qt_print.h"
 #include "support/test_database.h"
 
@@ -84,6 +86,43 @@ TEST_F(EnvioGRFTest, EachFileFailsOnItsOwn) {
     EXPECT_EQ(r.memo, QStringList({"FALHA: Acesso Negado. Arquivo LOGO.GRF",
                                    "FALHA: Acesso Negado. Arquivo SELO.GRF"}));
     EXPECT_EQ(registros(), 0);
+}
+
+TEST_F(EnvioGRFTest, PackagesTheLayoutsInUseNeedComeMarkedAndTheirFilesAreListed) {
+    conn_->runScript(R"SQL(
+        insert into quira_pcp.pacote_grf values (2, 'SELOS'), (3, 'SEM USO'), (4, 'RODAPE');
+        insert into quira_pcp.arquivos_grf values (20, 4, 'RODAPE.GRF', 'r'), (21, 2, 'S.GRF', 's');
+        insert into quira_ven.layout_exp (id_layout_exp, descricao)
+            values (40, 'CAIXA'), (41, 'CLIENTE'), (42, 'OUTRO');
+        -- Package 1 is needed by both layouts in use, package 4 by one of them.
+        insert into quira_ven.layout_exp_grf values (40, 1), (41, 1), (41, 4), (42, 2);
+    )SQL");
+    rotinas::InsereClausulaIn(*conn_, kChaveLayoutsGRF, 41);
+    rotinas::InsereClausulaIn(*conn_, kChaveLayoutsGRF, 40);
+
+    QList<PacoteGRF> pacotes = PacotesGRF(*conn_);
+    QStringList marcas;
+    for (const PacoteGRF& p : pacotes)
+        marcas << QStringLiteral("%1 %2 %3").arg(p.idPacote).arg(p.descricao).arg(p.selecionado);
+    EXPECT_EQ(marcas, QStringList({"1 LOGOTIPOS 1", "2 SELOS 0", "3 SEM USO 0", "4 RODAPE 1"}));
+    const QList<LayoutUtilizado> layouts = LayoutsUtilizados(*conn_);
+    ASSERT_EQ(layouts.size(), 2);
+    EXPECT_EQ(layouts[0].idLayout, 40);
+    EXPECT_EQ(layouts[1].descricao, "CLIENTE");
+
+    // The files of the marked packages, in package order, every one marked.
+    pacotes[0].selecionado = false;
+    pacotes[1].selecionado = true;
+    QStringList arquivos;
+    for (const ArquivoGRF& a : ArquivosDosPacotes(*conn_, pacotes))
+        arquivos << QStringLiteral("%1 %2 %3 %4")
+                        .arg(a.descricaoPacote, a.nomeArquivo)
+                        .arg(a.idArquivo)
+                        .arg(a.selecionado);
+    EXPECT_EQ(arquivos, QStringList({"SELOS S.GRF 21 1", "RODAPE RODAPE.GRF 20 1"}));
+    // Choosing again starts from an empty key 1.
+    pacotes[1].selecionado = false;
+    EXPECT_EQ(ArquivosDosPacotes(*conn_, pacotes).size(), 1);
 }
 
 }  // namespace

@@ -28,13 +28,17 @@ values (nextval('quira_pcp.sq_arquivos_grf_impressao'), :id_arquivos_grf, :descr
 
 ResultadoEnvioGRF EnviaArquivosGRF(db::Connection& conn, db::Connection& log,
                                    ImpressoraEtiquetas& impressora, QList<ArquivoGRF>& arquivos,
-                                   const QString& porta, const QString& estacao) {
+                                   const QString& porta, const QString& estacao,
+                                   const std::function<void(const QString&)>& mostraErro) {
     ResultadoEnvioGRF resultado;
     for (ArquivoGRF& arquivo : arquivos) {
         if (!arquivo.selecionado) continue;
         try {
-            if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0)
-                throw ErroImpressao(QStringLiteral("Porta inválida! (%1)").arg(porta));
+            if (porta.compare(QLatin1String("GENERIC"), Qt::CaseInsensitive) == 0) {
+                const QString mensagem = QStringLiteral("Porta inválida! (%1)").arg(porta);
+                if (mostraErro) mostraErro(mensagem);
+                throw ErroImpressao(mensagem);
+            }
             const QString texto =
                 conn.scalar(
                         "select /*PRG #7843*/ arquivo from quira_pcp.arquivos_grf "

@@ -72,7 +72,7 @@ public:
     // Toolbar actions; those of later features do nothing here.
     virtual void b_detalheClick();
     virtual void B_InformacoesClick() {}
-    virtual void B_ImpressoraClick() {}
+    virtual void B_ImpressoraClick();
     virtual void B_EstoqueFisicoClick() {}
     virtual void B_ManualClick();
     virtual void B_EncerraClick();

@@ -1,10 +1,14 @@
 // The station window's actions on the order and the mode that open dialogs: the logins,
-// the reversal mode, the manual item closing and the boxes registered for the item.
+// the reversal mode, the manual item closing and the boxes registered for the item; the
+// printer port.
 #include <QLineEdit>
 
+#include "desk/consultas_mesa.h"
 #include "station/estacao_encerramento.h"
 #include "station/estacao_estorno.h"
+#include "ui/desk/tf_expedicao_novo.h"
 #include "ui/dialogs/tf_verifica_senha.h"
+#include "ui/impressao/tf_expedicao_novo_detalhe_impressora.h"
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
@@ -46,4 +50,18 @@ void TF_ExpedicaoNovoDetalhe::b_detalheClick() {
                estacao_->campoItem("RESTANTE").toDouble(),
                estacao_->campoItem("TIPO_UNIDADE_MEDIDA").toString() == u"U");
     itens.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_ImpressoraClick() {
+    // The port is the desk's: the desk hands it to every station it opens and keeps the
+    // workstation's choice in its own PORT.INI, which it reads when it starts.
+    auto* mesa = qobject_cast<TF_ExpedicaoNovo*>(parentWidget());
+    QString& porta = mesa ? mesa->porta_impressora : estacao_->porta_impressora;
+    const QString diretorio =
+        mesa ? mesa->mesa().diretorioTrabalho() : desk::diretorioTrabalhoPadrao();
+    TF_ExpedicaoNovoDetalheImpressora impressora(
+        porta, [diretorio](const QString& p) { desk::gravaPortaImpressoraLocal(diretorio, p); },
+        this);
+    impressora.exec();
+    estacao_->porta_impressora = porta;
 }

@@ -1,9 +1,11 @@
-// Prints a box label of a template layout to a printer port, as the station does:
+// Prints a box label of a template or line layout to a printer port, as the station
+// does:
 //
 //   expedicao-imprime-etiqueta --conninfo STR --caixa NUMERO [--empresa N] [--layout N]
 //                              [--resolucao 1|2|3] [--porta PORTA] [--estacao NOME]
 //
-// The layout's statement gets :NUMERO_CAIXA and :CODIGO_EMPRESA. Ports as the station
+// The layout's statement gets :NUMERO_CAIXA and :CODIGO_EMPRESA. A line layout is
+// written to the workstation's print file and that file sent. Ports as the station
 // names them: socket://host:port, GENERIC, TSPRN is not available here (no display).
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include "devices/impressao/erro_impressao.h"
 #include "devices/impressao/gerar_etiqueta_zpl.h"
 #include "devices/impressao/impressora_etiquetas.h"
+#include "devices/impressao/layout_linhas.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -22,7 +25,8 @@ int main(int argc, char** argv) {
     args.addOption({"conninfo", "libpq connection string.", "STR"});
     args.addOption({"caixa", "Box number.", "NUMERO"});
     args.addOption({"empresa", "Company (1).", "N", "1"});
-    args.addOption({"layout", "Template layout (20, the demo's box label).", "N", "20"});
+    args.addOption(
+        {"layout", "Layout (20, the demo's ZPL box label; 21 its line layout).", "N", "20"});
     args.addOption({"resolucao", "1, 2 or 3; the workstation's when left out.", "R"});
     args.addOption(
         {"porta", "Printer port (socket://127.0.0.1:9100).", "PORTA", "socket://127.0.0.1:9100"});
@@ -37,11 +41,34 @@ int main(int argc, char** argv) {
         impressao::EstacaoImpressao estacao{
             *conn, args.isSet("estacao") ? args.value("estacao") : rotinas::NomeTerminal(),
             impressora};
+        const double layout = args.value("layout").toDouble();
+        const db::Value novoLayout = conn->scalar(
+            "select novo_layout from quira_ven.layout_exp where id_layout_exp = :layout",
+            {{"layout", layout}});
+        if (!novoLayout.isNull() && novoLayout.toInt() != 1) {
+            const QString sql = conn->scalar(
+                                        "select sql from quira_ven.layout_exp "
+                                        "where id_layout_exp = :layout",
+                                        {{"layout", layout}})
+                                    .toString();
+            const QString arquivo = impressao::ArquivoEtiquetaEstacao(estacao.estacao);
+            impressao::EscreveArquivoEtiqueta(*conn, layout, sql,
+                                              {{"numero_caixa", args.value("caixa")},
+                                               {"codigo_empresa", args.value("empresa").toInt()}},
+                                              arquivo);
+            bool falhou = false;
+            impressora.EnviarArquivoImpressora(
+                arquivo, args.value("porta"), [&falhou](const QString& mensagem) {
+                    std::fprintf(stderr, "%s\n", qPrintable(mensagem));
+                    falhou = true;
+                });
+            return falhou ? 1 : 0;
+        }
         impressao::TParametrosEtiquetaList parametros;
         parametros.Add("NUMERO_CAIXA", args.value("caixa"));
         parametros.Add("CODIGO_EMPRESA", args.value("empresa").toInt());
         impressao::GerarEtiquetaZPL(estacao, parametros, args.value("porta"), {},
-                                    args.value("resolucao"), args.value("layout").toDouble());
+                                    args.value("resolucao"), layout);
     } catch (const impressao::ErroImpressao& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
         return 1;
