@@ -1,5 +1,7 @@
 // The station window's actions on the order and the mode that open dialogs: the logins,
-// the reversal mode, the manual item closing and the boxes registered for the item.
+// the reversal mode, the manual item closing, the release to invoicing, the boxes
+// registered for the item, the shipped volumes, the stoppage and the hook and pallet
+// counts.
 #include <QLineEdit>
 
 #include "station/estacao_encerramento.h"
@@ -8,6 +10,9 @@
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
+#include "ui/station/tf_expedicao_novo_detalhe_qtde_pallet_gancho.h"
+#include "ui/station/tf_expedicao_paralisacao.h"
+#include "ui/station/tf_expedidos.h"
 
 estacao::LoginLiberacao TF_ExpedicaoNovoDetalhe::pedeLogin(bool encerraItem,
                                                            const QString& titulo) {
@@ -46,4 +51,26 @@ void TF_ExpedicaoNovoDetalhe::b_detalheClick() {
                estacao_->campoItem("RESTANTE").toDouble(),
                estacao_->campoItem("TIPO_UNIDADE_MEDIDA").toString() == u"U");
     itens.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::b_liberar_faturamentoClick() {
+    estacao::b_liberar_faturamentoClick(*estacao_);
+    atualizaTela();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_InformacoesClick() {
+    TF_Expedidos expedidos(session_.main(), this);
+    expedidos.vSequencialRomaneio = estacao_->contexto().sequencialRomaneio;
+    expedidos.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_ParalizacaoClick() {
+    TF_ExpedicaoParalisacao paralisacao(session_.main(), estacao_->operador(), this);
+    paralisacao.vSequencialPedido = estacao_->campoPedido("SEQUENCIAL_PEDIDO");
+    paralisacao.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click() {
+    TF_ExpedicaoNovoDetalheQtdePalletGancho::abre(session_.main(), estacao_->operador(),
+                                                  estacao_->contexto().sequencialRomaneio, this);
 }
