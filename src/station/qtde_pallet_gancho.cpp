@@ -9,7 +9,7 @@ PermissaoPalletGancho LePermissaoPalletGancho(db::Connection& conn) {
     const db::Result r = conn.exec(
         "SELECT /*PRG #7843*/ COALESCE(F.PERMITE_INF_QTDE_GANCHOS_ROMAN, 0) GANCHOS,"
         " COALESCE(F.PERMITE_INF_QTDE_PALLET_ROMAN, 0) PALLETS"
-        " FROM QUIRA_RH.FUNCIONARIO F WHERE TRIM(F.USERNAME) = TRIM(:USUARIO)",
+        " FROM QUIRA_RH.FUNCIONARIO F WHERE UPPER(TRIM(F.USERNAME)) = UPPER(TRIM(:USUARIO))",
         {{"USUARIO", rotinas::UsuarioBanco(conn)}});
     if (r.isEmpty()) return {};
     return {r.first("GANCHOS").toInt() == 1, r.first("PALLETS").toInt() == 1};

@@ -54,7 +54,13 @@ void TF_ExpedicaoNovoDetalhe::b_detalheClick() {
 }
 
 void TF_ExpedicaoNovoDetalhe::b_liberar_faturamentoClick() {
-    estacao::b_liberar_faturamentoClick(*estacao_);
+    estacao::EstacaoExpedicao& e = *estacao_;
+    if (estacao::b_liberar_faturamentoClick(e) &&
+        e.linhaPedido() + 1 < e.Q_Pedidos.result().rowCount()) {
+        // The order is shipped now: on to the next one, with the order's chime.
+        e.movePedido(e.linhaPedido() + 1);
+        e.SomPedido();
+    }
     atualizaTela();
 }
 
