@@ -14,6 +14,7 @@ TF_ExpedicaoNovoDetalheQtdePalletGancho::TF_ExpedicaoNovoDetalheQtdePalletGancho
     ui_->setupUi(clientArea());
     setObjectName(QStringLiteral("F_ExpedicaoNovoDetalheQtdePalletGancho"));
     setWindowTitle(QStringLiteral("Detalhes da Expedição - Qtde Pallet's / Ganchos"));
+    setFitToContents(true);
     B_Novo()->setVisible(false);
     for (QLineEdit* e : {ui_->edtQtdeGanchos, ui_->edtQtdePallet})
         e->setValidator(new QIntValidator(0, 999999, e));

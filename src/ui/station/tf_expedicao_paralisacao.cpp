@@ -18,6 +18,7 @@ TF_ExpedicaoParalisacao::TF_ExpedicaoParalisacao(db::Connection& conn,
     ui_->setupUi(clientArea());
     setObjectName(QStringLiteral("F_ExpedicaoParalisacao"));
     setWindowTitle(QStringLiteral("Paralisação"));
+    setFitToContents(true);
     B_Novo()->setVisible(false);
     FirstTabField = ui_->NumEdit1;
     ui_->NumEdit1->installEventFilter(this);

@@ -93,6 +93,7 @@ TF_MotivoParalisacaoDetalhe::TF_MotivoParalisacaoDetalhe(db::Connection& conn,
     ui_->setupUi(clientArea());
     setObjectName(QStringLiteral("F_MotivoParalisacaoDetalhe"));
     setWindowTitle(QStringLiteral("Motivo Paralisação Detalhe"));
+    setFitToContents(true);
     bindEdit(ui_->DBEdit1, QStringLiteral("DESCRICAO_MOTIVO"), true);
     bindEdit(ui_->DBEdit2, QStringLiteral("OBSERVACAO"), true);
     FirstTabField = ui_->DBEdit1;
