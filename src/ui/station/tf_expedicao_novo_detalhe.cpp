@@ -466,6 +466,12 @@ void TF_ExpedicaoNovoDetalhe::ligaEventos() {
         if (QAction* a = acao("b_detalhe"); a && a->isEnabled()) a->trigger();
     });
     DBGrid1()->installEventFilter(this);
+    connect(ui_->b_liberar_faturamento, &QPushButton::clicked, this, [this] {
+        runHandler([this] {
+            const estacao::EstacaoOcupada ocupada(dispositivos_.get());
+            b_liberar_faturamentoClick();
+        });
+    });
 
     // The operator's own choices go back to the logic.
     for (QAbstractButton* b : clientArea()->findChildren<QAbstractButton*>()) {

@@ -71,17 +71,20 @@ public:
 
     // Toolbar actions; those of later features do nothing here.
     virtual void b_detalheClick();
-    virtual void B_InformacoesClick() {}
+    // "&Informações" (SpeedButton1): the manifest's shipped volumes.
+    virtual void B_InformacoesClick();
     virtual void B_ImpressoraClick();
     virtual void B_EstoqueFisicoClick() {}
     virtual void B_ManualClick();
     virtual void B_EncerraClick();
     virtual void B_ProcessoClick();
-    virtual void PalletsGanchos1Click() {}
+    virtual void PalletsGanchos1Click();
     virtual void btnEtiquetaClienteClick() {}
     virtual void B_BalancaClick();
     virtual void B_LeitorClick();
-    virtual void B_ParalizacaoClick() {}
+    virtual void B_ParalizacaoClick();
+    // "Liberar Faturamento": the current order released to invoicing.
+    virtual void b_liberar_faturamentoClick();
     virtual void B_UltimaEtiquetaClick() {}
     void B_SairClick() override;
 

@@ -1,6 +1,7 @@
 // The station window's actions on the order and the mode that open dialogs: the logins,
-// the reversal mode, the manual item closing and the boxes registered for the item; the
-// printer port.
+// the reversal mode, the manual item closing, the release to invoicing, the boxes
+// registered for the item, the shipped volumes, the stoppage, the hook and pallet
+// counts and the printer port.
 #include <QLineEdit>
 
 #include "desk/consultas_mesa.h"
@@ -12,6 +13,9 @@
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
+#include "ui/station/tf_expedicao_novo_detalhe_qtde_pallet_gancho.h"
+#include "ui/station/tf_expedicao_paralisacao.h"
+#include "ui/station/tf_expedidos.h"
 
 estacao::LoginLiberacao TF_ExpedicaoNovoDetalhe::pedeLogin(bool encerraItem,
                                                            const QString& titulo) {
@@ -64,4 +68,32 @@ void TF_ExpedicaoNovoDetalhe::B_ImpressoraClick() {
         this);
     impressora.exec();
     estacao_->porta_impressora = porta;
+}
+
+void TF_ExpedicaoNovoDetalhe::b_liberar_faturamentoClick() {
+    estacao::EstacaoExpedicao& e = *estacao_;
+    if (estacao::b_liberar_faturamentoClick(e) &&
+        e.linhaPedido() + 1 < e.Q_Pedidos.result().rowCount()) {
+        // The order is shipped now: on to the next one, with the order's chime.
+        e.movePedido(e.linhaPedido() + 1);
+        e.SomPedido();
+    }
+    atualizaTela();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_InformacoesClick() {
+    TF_Expedidos expedidos(session_.main(), this);
+    expedidos.vSequencialRomaneio = estacao_->contexto().sequencialRomaneio;
+    expedidos.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::B_ParalizacaoClick() {
+    TF_ExpedicaoParalisacao paralisacao(session_.main(), estacao_->operador(), this);
+    paralisacao.vSequencialPedido = estacao_->campoPedido("SEQUENCIAL_PEDIDO");
+    paralisacao.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click() {
+    TF_ExpedicaoNovoDetalheQtdePalletGancho::abre(session_.main(), estacao_->operador(),
+                                                  estacao_->contexto().sequencialRomaneio, this);
 }
