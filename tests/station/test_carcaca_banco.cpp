@@ -81,9 +81,10 @@ protected:
     db::Connection& conn() { return session_->main(); }
 
     // The station on order 1000 with the hindquarter shown on the scale panel.
-    EstacaoExpedicao& abre(const QString& produto = QStringLiteral("20001")) {
-        estacao_ =
-            std::make_unique<EstacaoExpedicao>(*session_, PlantaEstacao::contexto(), operador_);
+    EstacaoExpedicao& abre(const QString& produto = QStringLiteral("20001"), int versao = 1) {
+        ContextoEstacao contexto = PlantaEstacao::contexto();
+        contexto.versao_controle_estoque = versao;
+        estacao_ = std::make_unique<EstacaoExpedicao>(*session_, contexto, operador_);
         estacao_->FormCreate();
         estacao_->FormShow();
         for (int i = 0; i < estacao_->Q_Pedidos.result().rowCount(); ++i)
@@ -365,6 +366,32 @@ TEST_F(CarcacaBanco, RecusasDaDecisaoDoQuarteioNadaGravam) {
         estacao_.reset();
         conn().exec("rollback");
     }
+}
+
+TEST_F(CarcacaBanco, EtiquetaLidaQuarteadaNaExpedicaoVaiParaABalanca) {
+    conn().runScript(R"SQL(
+insert into quira_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)
+values (4, 16, 'RASTREABILIDADE');
+insert into quira_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+values (4, 'NUMERO_CAIXA', 1, 16);
+)SQL");
+    // Without the weight confirmation the quartering is refused.
+    abre(QStringLiteral("10101"), 2);
+    estacao_->EditCodBarraExit(QStringLiteral("R0000000012345A1"));
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_TRUE(operador_.ultima().texto.startsWith(
+        "O Parâmetro \"Utiliza Quarteio na Expedição\" está Ativo"));
+    EXPECT_EQ(operador_.ultima().tamanho, 16);
+
+    // With it, the quarter's product goes to the scale panel: the weighing makes it.
+    EstacaoExpedicao& e = abre(QStringLiteral("10101"), 2);
+    e.moveItem(0);
+    e.v_confirma_peso_expedicao = 1;
+    e.EditCodBarraExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join(" | ").toStdString();
+    EXPECT_EQ(e.produtoMostrado(), "20001");
+    EXPECT_EQ(e.campoItem("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5010);
+    EXPECT_EQ(conn().scalar("select count(*) from quira_pcp.quarteio").toInt(), 0);
 }
 
 }  // namespace
