@@ -172,8 +172,6 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
 
 void EstacaoExpedicao::leituraPallet() {}
 void EstacaoExpedicao::leituraRastreabilidade() {}
-void EstacaoExpedicao::expedeQuarteio() {}
-void EstacaoExpedicao::pesaCarcacaConfirmada() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
 }

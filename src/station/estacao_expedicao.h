@@ -14,6 +14,7 @@
 #include "database/session.h"
 #include "database/transaction.h"
 #include "database/value.h"
+#include "station/carcaca_lida.h"
 #include "station/contexto_estacao.h"
 #include "station/controles.h"
 #include "station/dados_caixa.h"
@@ -277,6 +278,45 @@ public:
     // abort after the message.
     void SetaItemPedido(const QString& codBarra);
 
+    // ---- Carcass traceability and quartering at shipping (estacao_carcaca.cpp) -----
+    // The carcass of the weighing, as its label was read and its quarter decided.
+    CarcacaLida carcaca;
+    // Validates CodBarra as the carcass label of the box being weighed (`pesoLiquido`:
+    // the weight on the scale, recorded as the shipped weight of an existing quarter's
+    // box when the weight is confirmed). The result is carcaca.etiqueta_lida; a refusal
+    // shows its message and rolls back what the weighing holds.
+    bool LeEtiquetaCarcaca(double pesoLiquido = 0);
+    // A side gives either a hindquarter or a P.A.; false after the message.
+    bool validaQuartoTraseiro(int tipoPeca, int banda, const db::Value& sequencialProduto,
+                              std::int64_t idRegistroAbate);
+    // True when a quarter must be made for the label and which product it gets.
+    bool ValidarQuarteioExpedicao(const QString& codigoBarras, const QString& codigoProdutoItem,
+                                  db::Value& sequencialProduto);
+    bool QuarteioRegistrado(int banda, int tipoPeca, std::int64_t idRegistroAbate);
+    // Makes the quarter of an "R" label never registered, and its stock box, in the
+    // weighing's transaction (opened when none is): the label may become the company's
+    // pattern. Runs when UTILIZA_QUARTEIO_EXPEDICAO is 1.
+    void GerarQuarteioExpedicao(QString& codigoBarras, double pesoLiquido);
+    // The carcass field's exit (Edit_Carcaca).
+    void Edit_CarcacaExit(const QString& texto);
+    // The label entry of a plain traceability label outside the "R" and "G" kinds when
+    // the weight needs no confirmation (GeraEtiquetaRastreabilidade of the label layouts);
+    // set by whoever prints labels, nothing happens without it.
+    std::function<void()> geraEtiquetaRastreabilidade;
+
+    // ---- Products without label (estacao_produto_sem_etiqueta.cpp) -------------------
+    // The weighing's transaction: opened when none is open (the stock boxes of one
+    // weighing, their quarters and registrations); FinalizaGravacao ends it.
+    void abreTransacaoPesagem() { abreTransacaoLeitura(); }
+    // Registers the box just written at the scale for a product without label against
+    // the order item of the product, in the weighing's transaction when one is open.
+    // `peso_bruto` is the scale's stabilised gross weight. The item closes by itself
+    // when complete; a refusal rolls the weighing back after its message.
+    void RegistraProdutoSemEtiqueta(const QString& codigo_produto, const QString& numero_caixa,
+                                    const QDate& data_producao, const db::Value& codigo_almox,
+                                    double quantidade, double peso,
+                                    const db::Value& sequencial_pedido, double peso_bruto);
+
     // ---- Item matching (steps of the reading) ---------------------------------------
     // Chooses the order item the decoded box counts against: stores it in the reading
     // (sequencialItemPedido, codigoProdutoRegistro, detalhesItemArmazenados) and the
@@ -424,6 +464,11 @@ private:
     bool mudaLinhaDoPedido(const ResultadoLeituraRegistro& resultado) const;
     ResultadoPasso confirmaPesoLinhaPendura();
     const LayoutEtiqueta& layout(int campoChave);
+    // The carcass reading's refusal: etiqueta_lida false, the message, the scale-file
+    // switch off, rollback; `limpa` clears CodBarra, `refoca` the carcass field.
+    bool recusaCarcaca(const ResultadoPasso& resultado, bool limpa, bool refoca);
+    // The product shown demands every traceability label of the animal.
+    bool exigeTodasEtiquetasProduto() const;
     bool imprimeEmpresaAtual();
 
     db::Session& session_;
