@@ -8,6 +8,10 @@ CREATE SEQUENCE IF NOT EXISTS quira_pcp.sq_numero_caixa;
 ALTER TABLE quira_pcp.parametro_numero_etiqueta
     ADD COLUMN IF NOT EXISTS formato_numero_caixa  text;
 
+-- The company's inspection service number, printed on its boxes.
+ALTER TABLE quira_fis.empresa
+    ADD COLUMN IF NOT EXISTS sif  numeric;
+
 -- Production lots: the hanging line's lots have origem 'T' and operacao 'PR'.
 ALTER TABLE quira_pcp.parametro_lote
     ADD COLUMN IF NOT EXISTS codigo_empresa  numeric,

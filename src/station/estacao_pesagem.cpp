@@ -93,8 +93,9 @@ void EstacaoExpedicao::IniciaPesagem() {
     // The default lot: the first of the hanging line's lots.
     const db::Result r = conexao().exec(kBuscaLote, {{"CODIGO_EMPRESA", codigoEmpresa()}});
     if (r.rowCount() == 0) {
-        operador_.error(QStringLiteral("É necessário cadastrar os lotes antes de dar início à "
-                                       "Pesagem! "));
+        operador_.error(
+            QStringLiteral("É necessário cadastrar os lotes antes de dar início à "
+                           "Pesagem! "));
         desligaArquivoBalanca();
         controles_.focaliza("NumEdit1");
     } else {
@@ -102,8 +103,8 @@ void EstacaoExpedicao::IniciaPesagem() {
         controles_["NumEdit1"].texto = QString::number(entradasPesagem.lote, 'f', 0);
     }
     // The production date: the day before while the production day has not begun.
-    dataProducaoInformada = dataProducaoPesagem(
-        relogio().now(), parametroEstacao("HORA_INICIO_DIA").toString());
+    dataProducaoInformada =
+        dataProducaoPesagem(relogio().now(), parametroEstacao("HORA_INICIO_DIA").toString());
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
 }
 
@@ -153,8 +154,7 @@ void EstacaoExpedicao::CalculaTara() {
     if (entradasPesagem.tara < 0)
         MostraMensagemExpedicao(
             QStringLiteral("Valor Tara (%1) não pode ser menor que zero!")
-                .arg(QString::number(emUnidades(entradasPesagem.tara), 'f', 2)
-                         .replace(u'.', u',')),
+                .arg(QString::number(emUnidades(entradasPesagem.tara), 'f', 2).replace(u'.', u',')),
             18);
     valorTaraExato = calculaValorTara(entradasPesagem.tara, entradasPesagem.fator);
     valorTara = emUnidades(valorTaraExato);

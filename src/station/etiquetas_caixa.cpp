@@ -48,12 +48,12 @@ SELECT /*PRG #7843*/ IPL.NUMERO_CAIXA, LE.DATA_PRODUCAO, LE.DATA_VALIDADE::date 
 
 // ---- The common frame ------------------------------------------------------------------
 
-EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(
-    const QString& codigoProduto, db::Params parametros, const QString& arquivo,
-    const QString& inativo) {
+EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QString& codigoProduto,
+                                                                       db::Params parametros,
+                                                                       const QString& arquivo,
+                                                                       const QString& inativo) {
     EtiquetaCaixa etiqueta;
-    const db::Result layout =
-        conexao().exec(kLayout, {{"CODIGO_PRODUTO", codigoProduto}});
+    const db::Result layout = conexao().exec(kLayout, {{"CODIGO_PRODUTO", codigoProduto}});
     etiqueta.layout = layout.first("ID_LAYOUT_EXP").toDouble();
     etiqueta.descricao = layout.first("DESCRICAO").toString();
     if (layout.first("LAYOUT_ATIVO").toDouble() != 1) {
@@ -76,8 +76,9 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(
     parametros.set("CODIGO_EMPRESA", rotinas::EmpresaAtual(conexao()));
     parametros.set("CODIGO_FABRICA", fabrica);
     // The label data statement: the plant's (sql_carne_com_osso), else the layout's own.
-    const QString sqlDados =
-        Q_CarneComOsso.sql().trimmed().isEmpty() ? layout.first("SQL").toString() : Q_CarneComOsso.sql();
+    const QString sqlDados = Q_CarneComOsso.sql().trimmed().isEmpty()
+                                 ? layout.first("SQL").toString()
+                                 : Q_CarneComOsso.sql();
     try {
         etiqueta.linhas = impressao::EscreveArquivoEtiqueta(conexao(), etiqueta.layout, sqlDados,
                                                             parametros, arquivo);
@@ -131,8 +132,8 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
         p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
         EtiquetaCaixa etiqueta;
         try {
-            etiqueta = escreveEtiquetaCaixa(produto, p, arquivoEtiqueta(),
-                                            QStringLiteral("encontra-se"));
+            etiqueta =
+                escreveEtiquetaCaixa(produto, p, arquivoEtiqueta(), QStringLiteral("encontra-se"));
         } catch (const std::exception& e) {
             desligaArquivoBalanca();
             MostraMensagemExpedicao(
@@ -187,17 +188,13 @@ void EstacaoExpedicao::ReimprimeUltimaEtiqueta() {
     if (entradasPesagem.tara == 0) return recusaReimpressao(QStringLiteral("Informe a Tara !"));
     if (entradasPesagem.lote == 0) return recusaReimpressao(QStringLiteral("Informe o Lote !"));
     const db::Result ultima = conexao().exec(
-        kUltimaEtiqueta, {{"CODIGO_EMPRESA", codigoEmpresa()},
-                          {"USUARIO", rotinas::UsuarioBanco(conexao())}});
+        kUltimaEtiqueta,
+        {{"CODIGO_EMPRESA", codigoEmpresa()}, {"USUARIO", rotinas::UsuarioBanco(conexao())}});
     if (ultima.rowCount() == 0) return recusaReimpressao(QStringLiteral("Etiqueta Inexistente !"));
 
-    QString numero = ultima.first("NUMERO_CAIXA").toString();
-    if (contexto_.versao_controle_estoque != 2) {
-        double sequencia = 0;
-        db::parseDouble(numero, sequencia);
-        numero = formataNumeroCaixa(static_cast<qint64>(sequencia), QString(),
-                                    static_cast<int>(linhaProducaoAtual("CODIGO_FABRICA").toInt()));
-    }
+    // The registered number already is the printed one (with the factory code when the
+    // company prints it): it is used as it is, never formatted again.
+    const QString numero = ultima.first("NUMERO_CAIXA").toString();
     const Milesimos peso = milesimosDe(ultima.first("PESO"));
     db::Params p;
     p.set("NUMERO_CAIXA", numero);

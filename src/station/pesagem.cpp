@@ -48,8 +48,9 @@ bool taraInformadaConfere(Milesimos informada, Milesimos correta) {
 }
 
 QString msgTaraIncorreta(Milesimos correta) {
-    return QStringLiteral("Atenção! A Tara informada para o Produto esta incorreta! "
-                          "A Tara correta é: ") +
+    return QStringLiteral(
+               "Atenção! A Tara informada para o Produto esta incorreta! "
+               "A Tara correta é: ") +
            valorExibido(correta);
 }
 
