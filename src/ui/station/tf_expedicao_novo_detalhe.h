@@ -82,7 +82,7 @@ public:
     virtual void B_BalancaClick();
     virtual void B_LeitorClick();
     virtual void B_ParalizacaoClick() {}
-    virtual void B_UltimaEtiquetaClick() {}
+    virtual void B_UltimaEtiquetaClick();
     void B_SairClick() override;
 
     // The label edit's exit: the reading of its text.
@@ -108,6 +108,8 @@ private:
     void montaGrades();
     void ligaEventos();
     void ligaDispositivos();
+    // The scale panel (tf_expedicao_novo_detalhe_pesagem.cpp).
+    void ligaPesagem();
     void montaAtalhos();
     void aplicaControles();
     void sincronizaGrades();
