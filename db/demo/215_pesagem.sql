@@ -37,11 +37,11 @@ VALUES (221, 1, 'C', NULL, 24, '^XA^FO40,40^A0N,40,40^FD', 'inicio'),
        (221, 2, 'V', NULL, 30, 'PRODUTO', 'produto'),
        (221, 3, 'C', NULL, 3, '^FS', 'fim do produto'),
        (222, 1, 'C', NULL, 22, '^FO40,100^A0N,30,30^FD', 'peso'),
-       (222, 2, 'V', '9990D000', 7, 'PESO', 'peso liquido'),
+       (222, 2, 'V', '9990D000', 6, 'PESO', 'peso liquido'),
        (222, 3, 'C', NULL, 4, ' kg ', 'unidade'),
        (222, 4, 'V', 'DD/MM/YYYY', 10, 'DATA_VALIDADE', 'validade'),
        (222, 5, 'C', NULL, 3, '^FS', 'fim do peso'),
-       (223, 1, 'C', NULL, 27, '^FO40,160^BY3^BCN,120,Y,N,N^FD', 'codigo de barras'),
+       (223, 1, 'C', NULL, 30, '^FO40,160^BY3^BCN,120,Y,N,N^FD', 'codigo de barras'),
        (223, 2, 'V', NULL, 10, 'CODIGO_BARRA', 'caixa'),
        (223, 3, 'C', NULL, 6, '^FS^XZ', 'fim')
 ON CONFLICT DO NOTHING;

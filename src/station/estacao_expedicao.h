@@ -529,6 +529,8 @@ private:
         QString codigoBarra;
         int linhas = 0;
     };
+    // NumEdit2 := TaraProduto(product, pieces), then CalculaTara.
+    void recalculaTara();
     bool rotaRastreabilidade() const;
     bool confirmaPesagemSimples();
     bool concluiPesagem(const QString& arquivo);

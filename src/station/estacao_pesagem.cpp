@@ -85,6 +85,11 @@ RETURNING ID_LOTE_ENTRADA
 
 Milesimos gramas(const db::Value& v) { return milesimosDe(v); }
 
+// A number as the panel's fields write it: decimal comma.
+QString textoCampo(Milesimos valor, int casas) {
+    return QString::number(emUnidades(valor), 'f', casas).replace(u'.', u',');
+}
+
 }  // namespace
 
 // ---- Scale mode and inputs -----------------------------------------------------------
@@ -106,6 +111,15 @@ void EstacaoExpedicao::IniciaPesagem() {
     dataProducaoInformada =
         dataProducaoPesagem(relogio().now(), parametroEstacao("HORA_INICIO_DIA").toString());
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
+    // The product on the panel, its tare and the automatic-print option.
+    NumEdit3Exit();
+    if (!produtoMostrado().isEmpty() && TaraPodeSerRecalculada()) recalculaTara();
+    if (controles_.podeFocar("NumEdit3")) controles_.focaliza("NumEdit3");
+}
+
+void EstacaoExpedicao::recalculaTara() {
+    NumEdit2Exit(TaraProduto(produtoMostrado(), static_cast<int>(entradasPesagem.pecas)).tara);
+    controles_["NumEdit2"].texto = textoCampo(entradasPesagem.tara, 1);
 }
 
 bool EstacaoExpedicao::NumEdit1Exit(double lote) {
@@ -128,7 +142,7 @@ void EstacaoExpedicao::NumEdit2Exit(Milesimos taraUnidade) {
 
 void EstacaoExpedicao::nedtFatorPesagemExit(Milesimos fator) {
     entradasPesagem.fator = fator == 0 ? kMil : fator;
-    controles_["nedtFatorPesagem"].texto = QString::number(emUnidades(entradasPesagem.fator));
+    controles_["nedtFatorPesagem"].texto = textoCampo(entradasPesagem.fator, 2);
     CalculaTara();
 }
 
@@ -140,8 +154,7 @@ void EstacaoExpedicao::NumEdit4Exit(double pecas) {
     entradasPesagem.pecas = pecas;
     if (TaraPodeSerRecalculada() && pecas != xquantidadePesagem_ && !produtoMostrado().isEmpty() &&
         Q_DetalhesProduto.isOpen() && Q_DetalhesProduto.result().rowCount() > 0) {
-        NumEdit2Exit(TaraProduto(produtoMostrado(), static_cast<int>(pecas)).tara);
-        controles_["NumEdit2"].texto = QString::number(emUnidades(entradasPesagem.tara), 'f', 1);
+        recalculaTara();
     }
     xquantidadePesagem_ = pecas;
 }
@@ -158,7 +171,7 @@ void EstacaoExpedicao::CalculaTara() {
             18);
     valorTaraExato = calculaValorTara(entradasPesagem.tara, entradasPesagem.fator);
     valorTara = emUnidades(valorTaraExato);
-    controles_["Label23"].titulo = QString::number(valorTara, 'f', 1).rightJustified(5, u'0');
+    controles_["Label23"].titulo = textoCampo(valorTaraExato, 1).rightJustified(5, u'0');
 }
 
 TaraCalculada EstacaoExpedicao::TaraProduto(const QString& codigoProduto, int pecas) {
