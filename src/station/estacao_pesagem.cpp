@@ -333,6 +333,16 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
     const QDate data = dataProducaoInformada;
     const int diasValidade = static_cast<int>(detalheProduto("DIAS_VALIDADE").toInt());
     const db::Value layoutQuarteio = parametroEstacao("LAYOUT_QUARTEIO");
+    // An inactive quartering layout stops the weighing before any box is written.
+    if (!layoutQuarteio.isNullOrEmpty() &&
+        parametroEstacao("LAYOUT_QUARTEIO_ATIVO").toDouble() == 0) {
+        leitura_.etiqueta_lida = false;
+        recusa(QStringLiteral("Layout (%1) parametrizado nos Parâmetros de Produção, "
+                              "encontrasse \"Inativo\", alterar o Layout no cadastro de "
+                              "Parâmetros de Produção!")
+                   .arg(layoutQuarteio.toString()),
+               10);
+    }
     db::Value idioma;
     if (!layoutQuarteio.isNullOrEmpty()) {
         const double id = IdiomaLayout(layoutQuarteio.toDouble());

@@ -212,6 +212,17 @@ TEST_F(PesagemEstacao, RecusasDaConfirmacaoNaoGravamNada) {
          21000,
          "Informe o Tipo de Movimento de Estorno de Entrada no Cadastro de Parâmetros de "
          "Produção!!"},
+        {"inactive quartering layout",
+         [this](auto&) {
+             PlantaEstacao::executa(conn(), R"SQL(
+update quira_ven.layout_exp set ativo = 0 where id_layout_exp = 41;
+update quira_pcp.parametros set layout_quarteio = 41;
+)SQL");
+             estacao_->Q_Parametros.open(conn());
+         },
+         21000,
+         "Layout (41) parametrizado nos Parâmetros de Produção, encontrasse \"Inativo\", "
+         "alterar o Layout no cadastro de Parâmetros de Produção!"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -226,7 +237,8 @@ TEST_F(PesagemEstacao, RecusasDaConfirmacaoNaoGravamNada) {
         EXPECT_FALSE(captura_.temConexao());
         PlantaEstacao::executa(conn(), R"SQL(
 update quira_pcp.linha_producao set id_endereco_almoxarifado = 11;
-update quira_pcp.parametros set estorno_entrada = 2;
+update quira_pcp.parametros set estorno_entrada = 2, layout_quarteio = null;
+update quira_ven.layout_exp set ativo = 1;
 )SQL");
     }
 }
