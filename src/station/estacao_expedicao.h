@@ -25,6 +25,7 @@
 #include "station/mensagem_estacao.h"
 #include "station/modo_estorno.h"
 #include "station/operador_estacao.h"
+#include "station/pesagem.h"
 #include "station/registro_leitura.h"
 #include "station/resultado_passo.h"
 #include "station/verificacoes_caixa.h"
@@ -394,6 +395,60 @@ public:
     static QString msgSemPermissaoManual();     // "&Manual" without permission
     static QString msgSemPermissaoExpedicao();  // "Atenção! Usuário sem permissão ..."
 
+    // ---- Weighed shipping (estacao_pesagem.cpp, etiquetas_caixa.cpp) ---------------
+    // The scale panel's inputs as the window hands them over on each field's exit.
+    struct EntradasPesagem {
+        double lote = 0;         // NumEdit1
+        Milesimos tara = 0;      // NumEdit2, the tare per unit
+        bool taraFixa = false;   // chktarafixa ("Fixar")
+        Milesimos fator = kMil;  // nedtFatorPesagem
+        double pecas = 1;        // NumEdit4
+    };
+    EntradasPesagem entradasPesagem;
+    // valorTara exact, and the last product tare computed (tara_produto, taraCaixa,
+    // taraEmbalagem).
+    Milesimos valorTaraExato = 0;
+    TaraCalculada taraProdutoAtual;
+    // The weight confirmed and its net (gross − valorTara).
+    Milesimos peso_bruto_estabilizado = 0;
+    Milesimos peso_liquido_estabilizado = 0;
+    QString numero_caixa_rastreabilidade;
+    // Sends a box label's print file to the desk's printer port; false after its
+    // message. The window sets it; without it labels are written and not sent.
+    std::function<bool(const QString& arquivo)> enviaArquivoEtiqueta;
+    // The traceability route of a confirmation (carcass labels, quartering); filled by
+    // the carcass-traceability work. Without it such a weighing makes nothing.
+    std::function<bool()> pesagemRastreabilidade;
+
+    // Scale mode's set-up of the weighing: the default lot and the production date.
+    void IniciaPesagem();
+    // Input exits: the lot must exist (false after "Lote Inválido!"); tare, factor
+    // (0 becomes 1) and pieces (0 becomes 1, the tare recomputed) recompute valorTara.
+    bool NumEdit1Exit(double lote);
+    void NumEdit2Exit(Milesimos taraUnidade);
+    void nedtFatorPesagemExit(Milesimos fator);
+    void NumEdit4Exit(double pecas);
+    bool TaraPodeSerRecalculada() const;
+    void CalculaTara();
+    TaraCalculada TaraProduto(const QString& codigoProduto, int pecas);
+    // True when the typed tare is the product's (or fixed); otherwise refuses with the
+    // correct tare.
+    bool validaTaraProduto(Milesimos vTara);
+    QString GeraNumeroCaixa();
+    // The confirmation of the weight on the scale: its checks, then the box made,
+    // registered and committed, its label sent. True when a box was shipped; a refusal
+    // ends with app::SilentAbort after its message, with nothing written.
+    bool B_ConfirmaClick(Milesimos pesoBruto);
+    // Writes the label of a new box (when automatic printing is on) and registers the
+    // box through the reading pipeline, inside the weighing's transaction.
+    void GeraEtiquetaPesagem(const QString& numeroCaixa);
+    // The operator's last registered box labelled again ("&Última Etiqueta").
+    void ReimprimeUltimaEtiqueta();
+    // The language of an export layout; 0 without one.
+    double IdiomaLayout(double idLayoutExp);
+    // A column of the production line chosen in DBLookupLinhaProducao.
+    db::Value linhaProducaoAtual(std::string_view coluna) const;
+
 private:
     void abreParametros();
     void leFuncionario();
@@ -507,6 +562,35 @@ private:
     // The last layout lookup (key and column), named by the parametrization message.
     int ultimaChave_ = 0;
     QString ultimaColuna_;
+
+    // Weighed shipping.
+    struct CaixaPesada {
+        QString numeroCaixa;
+        Milesimos peso = 0;
+        double pecas = 1;
+        db::Value codigoAlmoxarifado, idEnderecoAlmoxarifado;
+    };
+    struct EtiquetaCaixa {
+        bool produzida = false;
+        double layout = 0;
+        QString descricao;
+        QString codigoBarra;
+        int linhas = 0;
+    };
+    // NumEdit2 := TaraProduto(product, pieces), then CalculaTara.
+    void recalculaTara();
+    bool rotaRastreabilidade() const;
+    bool confirmaPesagemSimples();
+    bool concluiPesagem(const QString& arquivo);
+    void gravaCaixaPesada(const CaixaPesada& caixa);
+    db::Value idParametroLote();
+    QString arquivoEtiqueta() const;
+    EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
+                                       const QString& arquivo, const QString& inativo);
+    double xquantidadePesagem_ = 0;
+    db::Value sifPesagem_;
+    bool etiquetaPendente_ = false;
+    double layoutEtiquetaPendente_ = 0;
 };
 
 }  // namespace estacao

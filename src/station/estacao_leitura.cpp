@@ -48,7 +48,8 @@ void EstacaoExpedicao::FinalizaGravacao(bool gravou) {
 // is rolled back, never committed.
 
 void EstacaoExpedicao::iniciaLeitura() {
-    transacao_.reset();
+    // A weighed box is read inside the weighing's transaction, which holds the new box.
+    if (!ExpedicaoPesando) transacao_.reset();
     const QString texto = CodBarra;
     const std::optional<double> quantidade = xquantidadeInformada;
     const std::optional<double> peso = pesoInformado;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../printing/captura_tcp.h"
 #include "database/session.h"
 #include "devices/balancas_estacao.h"
 #include "operador_roteirizado.h"
@@ -78,8 +79,9 @@ protected:
     }
     QString portasIni() const { return dir_.filePath("portas.ini"); }
 
-    // The desk of workstation `terminal` on manifest 5012, and the station opened from it.
-    TF_ExpedicaoNovoDetalhe& abre(const char* terminal = "DOCA-DISP") {
+    // The desk of workstation `terminal` on manifest `romaneio`, and the station opened
+    // from it.
+    TF_ExpedicaoNovoDetalhe& abre(const char* terminal = "DOCA-DISP", double romaneio = 5012) {
         estacao_.reset();
         desk::AmbienteMesa ambiente;
         const QString nome = QString::fromLatin1(terminal);
@@ -88,7 +90,7 @@ protected:
         mesa_->show();
         QTableView* grade = mesa_->DBGrid1();
         for (int i = 0; i < grade->model()->rowCount(); ++i) {
-            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == 5012)
+            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == romaneio)
                 grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
                                                          QItemSelectionModel::NoUpdate);
         }
@@ -212,7 +214,8 @@ TEST_F(DispositivosJanela, PesoDaBalancaChegaAoVisorEArmaAConfirmacao) {
                                 "012345E\x03");
         ASSERT_TRUE(esperaAte([&] { return lampada->property("aceso").toBool(); }));
     }
-    EXPECT_EQ(visor->caption(), "12,345");
+    // The net weight: PICANHA's 0,8 kg packaging tare is the tare scale mode starts with.
+    EXPECT_EQ(visor->caption(), "11,545");
     EXPECT_TRUE(confirma->isEnabled());
 
     // F5 confirms the weight shown; the same load does not arm again.
@@ -242,7 +245,7 @@ TEST_F(DispositivosJanela, PesoDaBalancaChegaAoVisorEArmaAConfirmacao) {
                                 "012345E\x03");
         ASSERT_TRUE(esperaAte([&] { return lampada->property("aceso").toBool(); }));
     }
-    EXPECT_EQ(visor->caption(), "12,345");
+    EXPECT_EQ(visor->caption(), "11,545");
 
     // Back in reader mode weighing is off: the frames the scale goes on sending change
     // nothing.
@@ -259,7 +262,7 @@ TEST_F(DispositivosJanela, PesoDaBalancaChegaAoVisorEArmaAConfirmacao) {
     ASSERT_TRUE(esperaAte([&] { return quadros >= 4; }));
     QApplication::processEvents();
     EXPECT_FALSE(lampada->property("aceso").toBool());
-    EXPECT_EQ(visor->caption(), "12,345");
+    EXPECT_EQ(visor->caption(), "11,545");
     QObject::disconnect(contagem);
 }
 
@@ -299,7 +302,8 @@ TEST_F(DispositivosJanela, BalancaDeArquivoSegueOInterruptor) {
         escreve();
         return lampada->property("aceso").toBool();
     }));
-    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "123,40");
+    // Net of PICANHA's 0,8 kg tare.
+    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "122,60");
     EXPECT_TRUE(e.findChild<QPushButton*>("B_Confirma")->isEnabled());
 
     operador_.entradas.push_back("0000900001");
@@ -399,7 +403,50 @@ TEST_F(DispositivosJanela, BalancaDaDemonstracao) {
         ASSERT_TRUE(esperaAte(
             [&] { return e.findChild<QLabel*>("LedConfirma")->property("aceso").toBool(); }));
     }
-    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "25,480");
+    // Net of PICANHA's 0,8 kg tare.
+    EXPECT_EQ(e.findChild<TLabel3D*>("Label3D1")->caption(), "24,680");
+}
+
+// The demo's weighing end to end: manifest 5016 in scale mode, the product's tare, a stable
+// weight from the scale confirmed with F5: one box made and shipped, its label at the
+// desk's printer (a capture printer on a local port), received after the commit.
+TEST_F(DispositivosJanela, PesoConfirmadoViraCaixaExpedidaComEtiqueta) {
+    CapturaTcp impressora;
+    database_->connect()->exec("update quira_pcp.parametro_balanca set porta_impressora_1 = :p",
+                               {{"p", impressora.endereco()}});
+    TF_ExpedicaoNovoDetalhe& e = abre("DOCA-DISP", 5016);
+    e.findChild<QRadioButton*>("rbEmbarqueBalanca")->click();
+    ASSERT_TRUE(e.dispositivos().balanca().portaSerial().conectado())
+        << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(e.findChild<QLineEdit*>("NumEdit1")->text(), "1");  // the hanging line's lot
+    // PICANHA's packaging tare, from the product.
+    EXPECT_EQ(e.findChild<QLineEdit*>("NumEdit2")->text(), "0,8");
+    auto* imprime = e.findChild<QCheckBox*>("cbImprimeEtqAut");
+    ASSERT_TRUE(imprime->isEnabled());
+    if (!imprime->isChecked()) imprime->click();
+    {
+        DispositivoFalante fala(balanca_,
+                                "\x02"
+                                "021300E\x03");
+        ASSERT_TRUE(esperaAte(
+            [&] { return e.findChild<QLabel*>("LedConfirma")->property("aceso").toBool(); }));
+    }
+    QTest::keyClick(&e, Qt::Key_F5);
+    EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
+    auto banco = database_->connect();
+    EXPECT_EQ(banco
+                  ->scalar("select count(*) from quira_ven.item_pedido_lote"
+                           " where sequencial_item_pedido = 900701 and numero_caixa = '0000500001'"
+                           " and peso = 20.5")
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        banco->scalar("select count(*) from quira_pcp.lote_entrada where quarteio = 1").toInt(), 1);
+    const QByteArray etiqueta = impressora.recebe();
+    EXPECT_TRUE(etiqueta.startsWith("^XA^FO40,40^A0N,40,40^FDPICANHA BOVINA RESFRIADA"))
+        << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains("^FD20,500 kg ")) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.endsWith("^FD0000500001^FS^XZ\r\n")) << etiqueta.toStdString();
 }
 
 // Two scales: the selector lets the operator choose, and the chosen one is connected; in

@@ -546,6 +546,7 @@ void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
         const db::Value item = db::Value::fromVariant(ui_->cmbBalanca->itemData(indice));
         executa([&] { dispositivos_->cmbBalancaClick(item); });
     });
+    ligaPesagem();
 }
 
 void TF_ExpedicaoNovoDetalhe::B_LeitorClick() {

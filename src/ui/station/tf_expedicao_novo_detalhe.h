@@ -85,7 +85,7 @@ public:
     virtual void B_ParalizacaoClick();
     // "Liberar Faturamento": the current order released to invoicing.
     virtual void b_liberar_faturamentoClick();
-    virtual void B_UltimaEtiquetaClick() {}
+    virtual void B_UltimaEtiquetaClick();
     void B_SairClick() override;
 
     // The label edit's exit: the reading of its text.
@@ -111,6 +111,8 @@ private:
     void montaGrades();
     void ligaEventos();
     void ligaDispositivos();
+    // The scale panel (tf_expedicao_novo_detalhe_pesagem.cpp).
+    void ligaPesagem();
     void montaAtalhos();
     void aplicaControles();
     void sincronizaGrades();

@@ -1,0 +1,225 @@
+// The labels of boxes the station makes or labels again, written by the export layout
+// of the product's material into the workstation's print file: the common frame, the
+// label of a weighed box (GeraEtiquetaPesagem) and the operator's last box again
+// (ReimprimeUltimaEtiqueta). A weighed box's file is sent only after the box committed.
+#include <QFile>
+#include <QScopeGuard>
+
+#include "database/connection.h"
+#include "database/routines/session_routines.h"
+#include "devices/impressao/erro_impressao.h"
+#include "devices/impressao/layout_linhas.h"
+#include "station/estacao_auxiliares.h"
+#include "station/estacao_expedicao.h"
+
+namespace estacao {
+
+namespace {
+
+// Q_Layout: the export layout of the product's material and whether it is active.
+constexpr char kLayout[] = R"SQL(
+SELECT /*PRG #7843*/ M.ID_LAYOUT_EXP, L.ATIVO AS LAYOUT_ATIVO, L.NOVO_LAYOUT, L.DESCRICAO,
+       L.SQL
+  FROM QUIRA_VEN.PRODUTO P
+  JOIN QUIRA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+  LEFT JOIN QUIRA_VEN.LAYOUT_EXP L ON L.ID_LAYOUT_EXP = M.ID_LAYOUT_EXP
+ WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO
+)SQL";
+
+// Q_UltimaEtiqueta: the newest box registered by the database user in the company, with
+// its tares and validity.
+constexpr char kUltimaEtiqueta[] = R"SQL(
+SELECT /*PRG #7843*/ IPL.NUMERO_CAIXA, LE.DATA_PRODUCAO, LE.DATA_VALIDADE::date AS DATA_VALIDADE,
+       IPL.PESO, LE.QUANTIDADE, P.CODIGO_PRODUTO, LE.TARA_EMBALAGEM, LE.TARA_CAIXA,
+       LE.TARA_TOTAL, P.SEQUENCIAL_PRODUTO, COALESCE(E.PESO, 0) AS PESO_EMBALAGEM
+  FROM QUIRA_VEN.ITEM_PEDIDO_LOTE IPL
+  JOIN QUIRA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO
+  JOIN QUIRA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO
+  JOIN QUIRA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = IPL.ID_LOTE_ENTRADA
+  JOIN QUIRA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO
+  LEFT JOIN QUIRA_VEN.EMBALAGEM E ON E.ID_EMBALAGEM = P.ID_EMBALAGEM
+ WHERE PE.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND UPPER(IPL.USUARIO) = UPPER(:USUARIO)
+ ORDER BY IPL.ID_ITEM_PEDIDO_LOTE DESC
+ LIMIT 1
+)SQL";
+
+}  // namespace
+
+// ---- The common frame ------------------------------------------------------------------
+
+EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QString& codigoProduto,
+                                                                       db::Params parametros,
+                                                                       const QString& arquivo,
+                                                                       const QString& inativo) {
+    EtiquetaCaixa etiqueta;
+    const db::Result layout = conexao().exec(kLayout, {{"CODIGO_PRODUTO", codigoProduto}});
+    etiqueta.layout = layout.first("ID_LAYOUT_EXP").toDouble();
+    etiqueta.descricao = layout.first("DESCRICAO").toString();
+    if (layout.first("LAYOUT_ATIVO").toDouble() != 1) {
+        MostraMensagemExpedicao(QStringLiteral("O Layout (%1) parametrizado no Material, %2 "
+                                               "\"Inativo\", alterar o Layout no cadastro de "
+                                               "Materiais!")
+                                    .arg(layout.first("ID_LAYOUT_EXP").toString(), inativo),
+                                19);
+        return etiqueta;
+    }
+    const db::Value fabrica = linhaProducaoAtual("CODIGO_FABRICA");
+    if (fabrica.isNullOrEmpty()) {
+        QFile::remove(arquivo);
+        MostraMensagemExpedicao(QStringLiteral("\r\nÉ necessário parametrizar o Código de Fábrica "
+                                               "no Cadastro de Linha de Produção (Linha: %1)! ")
+                                    .arg(linhaProducaoAtual("DESCRICAO").toString()),
+                                20);
+        return etiqueta;
+    }
+    parametros.set("CODIGO_EMPRESA", rotinas::EmpresaAtual(conexao()));
+    parametros.set("CODIGO_FABRICA", fabrica);
+    // The label data statement: the plant's (sql_carne_com_osso), else the layout's own.
+    const QString sqlDados = Q_CarneComOsso.sql().trimmed().isEmpty()
+                                 ? layout.first("SQL").toString()
+                                 : Q_CarneComOsso.sql();
+    try {
+        etiqueta.linhas = impressao::EscreveArquivoEtiqueta(conexao(), etiqueta.layout, sqlDados,
+                                                            parametros, arquivo);
+        if (etiqueta.linhas > 0)
+            etiqueta.codigoBarra =
+                conexao().exec(sqlDados.toStdString(), parametros).first("CODIGO_BARRA").toString();
+    } catch (...) {
+        QFile::remove(arquivo);
+        throw;
+    }
+    etiqueta.produzida = true;
+    return etiqueta;
+}
+
+// ---- GeraEtiquetaPesagem ---------------------------------------------------------------
+
+void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
+    imprimiuEtiqueta = false;
+    etiquetaPendente_ = false;
+    const QString produto = produtoMostrado();
+    const QString numero = numeroCaixa;
+    const QDate dataCampo = dataProducaoInformada;
+    const int diasValidade = static_cast<int>(detalheProduto("DIAS_VALIDADE").toInt());
+    const QDate hoje = relogio().today();
+
+    if (controles_.marcado("cbImprimeEtqAut")) {
+        db::Params p;
+        p.set("NUMERO_CAIXA", numero);
+        db::Value producao = relogio().now(), validade, impressa;
+        if (dataCampo.isValid()) {
+            if (dataCampo != hoje) producao = dataCampo;
+            validade = dataCampo.addDays(diasValidade);
+            impressa = dataCampo;
+        }
+        p.set("DATA_PRODUCAO", producao);
+        p.set("DATA_VALIDADE", validade);
+        p.set("PESO", numerico(peso_liquido_estabilizado));
+        p.set("NUMERO_LOTE", entradasPesagem.lote);
+        p.set("QUANTIDADE", entradasPesagem.pecas);
+        p.set("CODIGO_PRODUTO", produto);
+        p.set("TARA_EMBALAGEM", numerico(valorTaraExato));
+        p.set("TARA_CAIXA", numerico(taraProdutoAtual.taraCaixa));
+        p.set("PESO_BRUTO", numerico(peso_bruto_estabilizado));
+        p.set("PESO_LIQUIDO", numerico(peso_liquido_estabilizado));
+        p.set("SEQUENCIAL_PRODUTO", detalheProduto("SEQUENCIAL_PRODUTO"));
+        p.set("CLIENTE", campoPedido("CODIGO_CLIENTE"));
+        p.set("DATA_IMPRESSA", impressa);
+        p.set("PRODUTO_SIMILAR", 0);
+        p.set("SEQUENCIAL_PRODUTO_SIMILAR", detalheProduto("SEQUENCIAL_PRODUTO"));
+        p.set("SEQUENCIAL_PEDIDO", campoPedido("SEQUENCIAL_PEDIDO"));
+        p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
+        EtiquetaCaixa etiqueta;
+        try {
+            etiqueta =
+                escreveEtiquetaCaixa(produto, p, arquivoEtiqueta(), QStringLiteral("encontra-se"));
+        } catch (const std::exception& e) {
+            desligaArquivoBalanca();
+            MostraMensagemExpedicao(
+                QStringLiteral("Erro ao formatar Etiqueta! Verifique Lay-Out de Exportação : "
+                               "%1 - %2!")
+                    .arg(QString::number(etiqueta.layout), etiqueta.descricao),
+                19);
+            operador_.ask(app::Interaction::Icon::Error,
+                          QStringLiteral("Erro original : ") + QString::fromUtf8(e.what()),
+                          QStringLiteral(".::Advertência::."), app::Interaction::Buttons::Ok);
+            return;
+        }
+        if (!etiqueta.produzida) return;
+        layoutEtiquetaPendente_ = etiqueta.layout;
+    }
+    imprimiuEtiqueta = true;
+
+    // The box is read as a label of its number and registered against the order item.
+    CodBarra = gerou_quarteio ? numero_caixa_rastreabilidade.trimmed() : numero.trimmed();
+    controles_["Edit_Carcaca"].texto = QString();
+    const ItemLayout parametro = LocalizaParametros(static_cast<int>(CodBarra.size()), QString());
+    if (parametro.posicao == 0 && parametro.qtdDigitos == 0 &&
+        Q_ParametoCodigoBarras.result().rowCount() == 0) {
+        MostraMensagemExpedicao(
+            QStringLiteral("É necessário parametrizar o Código de Barras no Parâmetros de Código "
+                           "de Barra !\r\nChave: %1\r\nCampo: NUMERO_CAIXA")
+                .arg(CodBarra.size()),
+            19);
+        return;
+    }
+    ExpedicaoPesando = true;
+    const auto fim = qScopeGuard([this] {
+        ExpedicaoPesando = false;
+        numero_caixa_rastreabilidade.clear();
+        CodBarra.clear();
+    });
+    pesoInformado = emUnidades(peso_liquido_estabilizado);
+    xquantidadeInformada = entradasPesagem.pecas;
+    ProcessaLeituraEtiqueta();
+    if (leitura_.gravou && controles_.marcado("cbImprimeEtqAut")) etiquetaPendente_ = true;
+}
+
+// ---- ReimprimeUltimaEtiqueta -----------------------------------------------------------
+
+void EstacaoExpedicao::ReimprimeUltimaEtiqueta() {
+    if (!controles_.habilitado("B_UltimaEtiqueta")) return;
+    auto recusaReimpressao = [this](const QString& texto) {
+        desligaArquivoBalanca();
+        CodBarra.clear();
+        MostraMensagemExpedicao(texto, 28);
+    };
+    if (entradasPesagem.tara == 0) return recusaReimpressao(QStringLiteral("Informe a Tara !"));
+    if (entradasPesagem.lote == 0) return recusaReimpressao(QStringLiteral("Informe o Lote !"));
+    const db::Result ultima = conexao().exec(
+        kUltimaEtiqueta,
+        {{"CODIGO_EMPRESA", codigoEmpresa()}, {"USUARIO", rotinas::UsuarioBanco(conexao())}});
+    if (ultima.rowCount() == 0) return recusaReimpressao(QStringLiteral("Etiqueta Inexistente !"));
+
+    // The registered number already is the printed one (with the factory code when the
+    // company prints it): it is used as it is, never formatted again.
+    const QString numero = ultima.first("NUMERO_CAIXA").toString();
+    const Milesimos peso = milesimosDe(ultima.first("PESO"));
+    db::Params p;
+    p.set("NUMERO_CAIXA", numero);
+    p.set("DATA_PRODUCAO", ultima.first("DATA_PRODUCAO"));
+    p.set("DATA_VALIDADE", ultima.first("DATA_VALIDADE"));
+    p.set("PESO", numerico(peso));
+    p.set("NUMERO_LOTE", entradasPesagem.lote);
+    p.set("QUANTIDADE", ultima.first("QUANTIDADE"));
+    p.set("CODIGO_PRODUTO", ultima.first("CODIGO_PRODUTO"));
+    p.set("TARA_EMBALAGEM", ultima.first("PESO_EMBALAGEM"));
+    p.set("TARA_CAIXA", ultima.first("TARA_CAIXA"));
+    p.set("PESO_BRUTO", numerico(peso + milesimosDe(ultima.first("TARA_TOTAL"))));
+    p.set("PESO_LIQUIDO", numerico(peso));
+    p.set("SEQUENCIAL_PRODUTO", ultima.first("SEQUENCIAL_PRODUTO"));
+    p.set("CLIENTE", campoPedido("CODIGO_CLIENTE"));
+    p.set("PRODUTO_SIMILAR", 0);
+    p.set("SEQUENCIAL_PRODUTO_SIMILAR", 0);
+    p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
+    const QString arquivo = arquivoEtiqueta();
+    const EtiquetaCaixa etiqueta = escreveEtiquetaCaixa(ultima.first("CODIGO_PRODUTO").toString(),
+                                                        p, arquivo, QStringLiteral("encontrasse"));
+    if (!etiqueta.produzida) return;
+    // Nothing is registered and the layout is not stamped: the box was labelled before.
+    if (enviaArquivoEtiqueta) enviaArquivoEtiqueta(arquivo);
+    if (etiqueta.linhas == 0) QFile::remove(arquivo);
+}
+
+}  // namespace estacao
