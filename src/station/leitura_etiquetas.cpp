@@ -1,6 +1,7 @@
 #include "station/leitura_etiquetas.h"
 
 #include "database/connection.h"
+#include "station/etiqueta_carcaca.h"
 
 namespace estacao {
 
@@ -19,31 +20,6 @@ Recusa recusa(const char* texto, int tamanho) { return Recusa{QString::fromUtf8(
 
 bool ehEtiquetaCarcaca(const QString& etiqueta) { return etiqueta.startsWith(u'R'); }
 
-QString completaEtiquetaCarcaca(const QString& etiqueta) {
-    if (etiqueta.isEmpty() || etiqueta.size() >= 16) return etiqueta;
-    return etiqueta.left(1) + QString(16 - etiqueta.size(), u'0') + etiqueta.mid(1);
-}
-
-std::optional<PecaCarcaca> decodificaEtiquetaCarcaca(const QString& etiqueta) {
-    if (etiqueta.size() != 16) return std::nullopt;
-    bool ok = false;
-    PecaCarcaca p;
-    p.idRegistroAbate = etiqueta.mid(1, 13).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    const QChar banda = etiqueta.at(14);
-    if (banda == u'A')
-        p.banda = 1;
-    else if (banda == u'B')
-        p.banda = 2;
-    else if (banda.isDigit())
-        p.banda = banda.digitValue();
-    else
-        return std::nullopt;
-    if (!etiqueta.at(15).isDigit()) return std::nullopt;
-    p.tipoPeca = etiqueta.at(15).digitValue();
-    return p;
-}
-
 std::optional<Recusa> validaEtiquetaLeitura(db::Connection& conn, const QString& etiqueta,
                                             const QStringList& lidas, bool manual,
                                             QString& etiquetaFinal) {
@@ -57,7 +33,7 @@ std::optional<Recusa> validaEtiquetaLeitura(db::Connection& conn, const QString&
         const db::Result r = conn.exec(kValidaEtiqueta, {{"NUMERO_CAIXA", etiquetaFinal}});
         if (!r.isEmpty() && r.first("CANCELADO").toInt() == 1)
             return recusa("Etiqueta Cancelada no Sistema!", 19);
-        if (manual) etiquetaFinal = completaEtiquetaCarcaca(etiquetaFinal);
+        if (manual) etiquetaFinal = completaEtiquetaManual(etiquetaFinal);
         if (etiquetaFinal.size() != 16) return recusa("Código de barra inválido !", 28);
     }
     if (lidas.contains(etiquetaFinal)) return recusa("Etiqueta já lida no Sistema!", 19);

@@ -19,20 +19,8 @@ namespace estacao {
 // A label starting with "R" is a carcass label; any other is a box label.
 bool ehEtiquetaCarcaca(const QString& etiqueta);
 
-// A typed carcass label shorter than 16 characters: its first character, zeros up to
-// 16 characters, then the rest ("R123" gives "R000000000000123"). Longer ones stay.
-QString completaEtiquetaCarcaca(const QString& etiqueta);
-
-// What a carcass label names: the animal (characters 2-14), the half (character 15:
-// "A" 1, "B" 2, a digit its value) and the piece (character 16). Nothing when it does
-// not have that shape.
-struct PecaCarcaca {
-    qint64 idRegistroAbate = 0;
-    int banda = 0;
-    int tipoPeca = 0;
-    bool operator==(const PecaCarcaca&) const = default;
-};
-std::optional<PecaCarcaca> decodificaEtiquetaCarcaca(const QString& etiqueta);
+// A typed carcass label is completed (completaEtiquetaManual) and decoded
+// (decodificaEtiquetaCarcaca) as the carcass reading does: station/etiqueta_carcaca.h.
 
 // validaEtiqueta: the refusal of the label, nothing when it may join the list `lidas`
 // (the label texts read so far). `manual`: the label was typed, so a short carcass

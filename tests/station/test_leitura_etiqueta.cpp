@@ -11,6 +11,7 @@
 
 #include "database/connection.h"
 #include "operador_roteirizado.h"
+#include "station/etiqueta_carcaca.h"
 #include "station/leitura_etiquetas.h"
 #include "support/test_database.h"
 #include "ui/station/tf_expedicao_novo_detalhe_leitura_etiqueta.h"
@@ -18,10 +19,10 @@
 namespace {
 
 TEST(LeituraEtiqueta, EtiquetaDeCarcacaCompletadaEDecodificada) {
-    EXPECT_EQ(estacao::completaEtiquetaCarcaca("R123"), "R000000000000123");
-    EXPECT_EQ(estacao::completaEtiquetaCarcaca("R12A3"), "R0000000000012A3");
+    EXPECT_EQ(estacao::completaEtiquetaManual("R123"), "R000000000000123");
+    EXPECT_EQ(estacao::completaEtiquetaManual("R12A3"), "R0000000000012A3");
     EXPECT_EQ(estacao::decodificaEtiquetaCarcaca("R0000000000012A3"),
-              (estacao::PecaCarcaca{12, 1, 3}));
+              (estacao::EtiquetaCarcaca{12, 1, 3}));
     EXPECT_EQ(estacao::decodificaEtiquetaCarcaca("R000000000012B3"), std::nullopt);
     EXPECT_EQ(estacao::decodificaEtiquetaCarcaca("R000000000012X3"), std::nullopt);
 }
