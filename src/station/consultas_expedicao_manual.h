@@ -37,6 +37,9 @@ QString recepcaoProdutoComposto();
 QString verificaPrateleira();
 // The first EAN of CODIGO_PRODUTO.
 QString codigoEan();
+// The box search of the reversal: the boxes shipped on SEQUENCIAL_PEDIDO's items but
+// those of automatic product receptions, by product code and box number.
+QString pesquisaCaixasExpedidas();
 // quira_pcp.sq_numero_caixa.nextval.
 QString proximoNumeroCaixa();
 

@@ -419,7 +419,10 @@ ConfirmacaoManual confirmaManual(db::Connection& conn, const ConfiguracaoManual&
         c.envio = EnvioManual{texto, false, f.quantidade,
                               !estacao.estorno && produtoLinhaTerceiro(conn, f.codigoProduto)};
 
-    // 9. Ready for the next box.
+    // 9. Ready for the next box. The remembered code goes too, so that the next
+    // confirmation reads the code-bar field afresh (a second pallet code confirmed with
+    // Enter is that pallet, never the previous one again).
+    codbar.clear();
     f.peso = 0;
     f.codBar.clear();
     f.numeroCaixa.clear();

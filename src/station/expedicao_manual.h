@@ -121,7 +121,8 @@ CamposManual saidaCodigoProduto(CamposManual campos);
 // `codbar` is the remembered code it sets.
 PassoManual saidaCodBar(db::Connection& conn, const ConfiguracaoManual& cfg,
                         const SituacaoEstacao& estacao, CamposManual campos, QString& codbar);
-// B_OKClick: the label text (or hook-rack label) to read, or why not.
+// B_OKClick: the label text (or hook-rack label) to read, or why not. A hand-over
+// clears the box number, the weight, the code-bar field and the remembered code.
 ConfirmacaoManual confirmaManual(db::Connection& conn, const ConfiguracaoManual& cfg,
                                  const SituacaoEstacao& estacao, CamposManual campos,
                                  QString& codbar);

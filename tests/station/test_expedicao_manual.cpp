@@ -420,6 +420,7 @@ update quira_pcp.parametros set utiliza_estocagem_producao = 1;
             // Ready for the next box.
             EXPECT_TRUE(r.passo.campos.numeroCaixa.isEmpty());
             EXPECT_EQ(r.passo.campos.peso, 0);
+            EXPECT_TRUE(codbar.isEmpty());
         }
     }
 }
