@@ -1,3 +1,5 @@
+#include <QScopeGuard>
+
 #include "app/interaction.h"
 #include "database/connection.h"
 #include "database/routines/label_reading_log.h"
@@ -177,6 +179,8 @@ bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
 }
 
 void EstacaoExpedicao::ExecutaLeituraManual(const QString& textoLido) {
+    // The dialog's third-party flag is for this reading only, whichever way it ends.
+    const auto semTerceiro = qScopeGuard([this] { produtoTerceiroInformado = false; });
     CodBarra = textoLido.trimmed();
     const auto detalhe = detalheDaLeitura(*this, CodBarra);
     LocalizaParametros(static_cast<int>(CodBarra.size()), QString());

@@ -149,6 +149,11 @@ public:
     // starts (and they are cleared), so they never reach a later reading.
     std::optional<double> xquantidadeInformada;
     std::optional<double> pesoInformado;
+    // Set by the manual shipping dialog for the reading it hands over when the box's
+    // product is of a line of other firms' products (produto_terceiro); the reading takes
+    // it into Leitura::produtoTerceiro when it starts and clears it, so it never reaches
+    // a later reading.
+    bool produtoTerceiroInformado = false;
 
     // The login of the release of a closed item (a user with the release right); the
     // window sets it. Without it a closed item takes no further box.

@@ -53,10 +53,13 @@ void EstacaoExpedicao::iniciaLeitura() {
     const QString texto = CodBarra;
     const std::optional<double> quantidade = xquantidadeInformada;
     const std::optional<double> peso = pesoInformado;
+    const bool produtoTerceiro = produtoTerceiroInformado;
     xquantidadeInformada.reset();
     pesoInformado.reset();
+    produtoTerceiroInformado = false;
     leitura_ = Leitura{};
     leitura_.texto = texto;
+    leitura_.produtoTerceiro = produtoTerceiro;
     if (quantidade) leitura_.xquantidade = *quantidade;
     if (peso) leitura_.peso = *peso;
 }

@@ -29,6 +29,7 @@
 #include "ui/station/dialogo_porta_serial.h"
 #include "ui/station/modelos_estacao.h"
 #include "ui/station/som_aplicacao.h"
+#include "ui/station/tf_expedicao_manual.h"
 #include "ui/station/tf_mensagem_expedicao_novo.h"
 #include "ui/station/tf_mensagem_expedicao_novo_detalhe_etiqueta.h"
 #include "ui_tf_expedicao_novo_detalhe.h"
@@ -664,7 +665,11 @@ void TF_ExpedicaoNovoDetalhe::EditCodBarraExit() {
 void TF_ExpedicaoNovoDetalhe::B_ManualClick() {
     estacao_->B_ManualClick([this] {
         if (ui_->NumEdit4->value() == 0) ui_->NumEdit4->setValue(1);
-        if (abreExpedicaoManual_) abreExpedicaoManual_(*this);
+        if (abreExpedicaoManual_)
+            abreExpedicaoManual_(*this);
+        else
+            TF_ExpedicaoManual::abre(*estacao_, ui_->NumEdit4->value(), this,
+                                     [this] { atualizaTela(); });
     });
 }
 

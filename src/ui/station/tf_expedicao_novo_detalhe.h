@@ -55,7 +55,7 @@ public:
     estacao::DispositivosEstacao& dispositivos() { return *dispositivos_; }
 
     // The manual shipping dialog ("&Manual"), opened by the window when the operator may
-    // type labels; set by whoever provides that dialog.
+    // type labels: TF_ExpedicaoManual unless another opener is set here.
     void setAbreExpedicaoManual(std::function<void(TF_ExpedicaoNovoDetalhe&)> abre) {
         abreExpedicaoManual_ = std::move(abre);
     }
