@@ -440,8 +440,11 @@ TEST_F(DispositivosJanela, PesoConfirmadoViraCaixaExpedidaComEtiqueta) {
                            " and peso = 20.5")
                   .toInt(),
               1);
-    EXPECT_EQ(
-        banco->scalar("select count(*) from quira_pcp.lote_entrada where quarteio = 1").toInt(), 1);
+    EXPECT_EQ(banco
+                  ->scalar("select count(*) from quira_pcp.lote_entrada"
+                           " where quarteio = 1 and numero_caixa = '0000500001'")
+                  .toInt(),
+              1);
     const QByteArray etiqueta = impressora.recebe();
     EXPECT_TRUE(etiqueta.startsWith("^XA^FO40,40^A0N,40,40^FDPICANHA BOVINA RESFRIADA"))
         << etiqueta.toStdString();
