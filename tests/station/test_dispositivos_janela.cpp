@@ -20,6 +20,7 @@
 #include "../printing/captura_tcp.h"
 #include "database/session.h"
 #include "devices/balancas_estacao.h"
+#include "janela_estacao.h"
 #include "operador_roteirizado.h"
 #include "support/player_contador.h"
 #include "support/pty.h"
@@ -52,7 +53,7 @@ select id_parametro_balanca, 1, 'BALANÇA DA DOCA', 1, 'S', 'COM1', 2, 3, 2, 6, 
   from quira_pcp.parametro_balanca where estacao = 'DOCA-DISP';
 )SQL";
 
-class DispositivosJanela : public testing::Test {
+class DispositivosJanela : public JanelaEstacaoTeste {
 protected:
     void SetUp() override {
         QSettings ini(portasIni(), QSettings::IniFormat);
@@ -64,48 +65,19 @@ protected:
         auto admin = database_->connect();
         for (const QString& sql : QString::fromUtf8(kEstacaoComDispositivos).split(";\n"))
             if (!sql.trimmed().isEmpty()) admin->exec(sql.toStdString());
-        session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
-        session_->main().exec("select pkg_quira.set_empresa(1)");
+        conecta();
         // The truck's open weighing linked to the manifest, as opening it does.
         session_->main().exec(
             "update quira_ven.romaneio set id_pesagem = 1001 where sequencial_romaneio = 5012");
     }
     void TearDown() override {
-        estacao_.reset();
-        mesa_.reset();
-        session_.reset();
-        database_.reset();
+        JanelaEstacaoTeste::TearDown();
         qunsetenv("EXPEDICAO_PORTAS_INI");
     }
     QString portasIni() const { return dir_.filePath("portas.ini"); }
 
-    // The desk of workstation `terminal` on manifest `romaneio`, and the station opened
-    // from it.
     TF_ExpedicaoNovoDetalhe& abre(const char* terminal = "DOCA-DISP", double romaneio = 5012) {
-        estacao_.reset();
-        desk::AmbienteMesa ambiente;
-        const QString nome = QString::fromLatin1(terminal);
-        ambiente.nomeTerminal = [nome] { return nome; };
-        mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, caixas_, ambiente);
-        mesa_->show();
-        QTableView* grade = mesa_->DBGrid1();
-        for (int i = 0; i < grade->model()->rowCount(); ++i) {
-            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == romaneio)
-                grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
-                                                         QItemSelectionModel::NoUpdate);
-        }
-        estacao_ =
-            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
-        estacao_->Estorno = false;
-        estacao_->show();
-        estacao_->activateWindow();
-        QApplication::processEvents();
-        return *estacao_;
-    }
-
-    QString produtoDoItem(TF_ExpedicaoNovoDetalhe& e) {
-        const QModelIndex atual = e.DBGrid1()->currentIndex();
-        return e.DBGrid1()->model()->index(atual.row(), 0).data().toString();
+        return abreNaMesa(romaneio, QString::fromLatin1(terminal));
     }
     // The message form's error signal, as the window's form gives it with every refusal.
     void sinalizaRecusas(TF_ExpedicaoNovoDetalhe& e) {
@@ -115,12 +87,6 @@ protected:
     QTemporaryDir dir_;
     Pty balanca_;
     Pty leitor_;
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    ScriptedInteraction caixas_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<TF_ExpedicaoNovo> mesa_;
-    std::unique_ptr<TF_ExpedicaoNovoDetalhe> estacao_;
 };
 
 TEST_F(DispositivosJanela, EtiquetaDoLeitorSerialEUmaLeituraERecusaTocaOLeitor) {

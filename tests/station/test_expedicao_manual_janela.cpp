@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "database/session.h"
+#include "janela_estacao.h"
 #include "operador_roteirizado.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -23,40 +24,14 @@
 
 namespace {
 
-class ExpedicaoManualJanela : public testing::Test {
+class ExpedicaoManualJanela : public JanelaEstacaoTeste {
 protected:
     void SetUp() override {
         database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Demo);
-        session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
-        session_->main().exec("select pkg_quira.set_empresa(1)");
-    }
-    void TearDown() override {
-        estacao_.reset();
-        mesa_.reset();
-        session_.reset();
-        database_.reset();
+        conecta();
     }
 
-    TF_ExpedicaoNovoDetalhe& abre(double romaneio) {
-        desk::AmbienteMesa ambiente;
-        ambiente.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
-        mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, caixas_, ambiente);
-        mesa_->show();
-        QTableView* grade = mesa_->DBGrid1();
-        for (int i = 0; i < grade->model()->rowCount(); ++i) {
-            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == romaneio)
-                grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
-                                                         QItemSelectionModel::NoUpdate);
-        }
-        EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), romaneio);
-        estacao_ =
-            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
-        estacao_->Estorno = false;
-        estacao_->show();
-        estacao_->activateWindow();
-        QApplication::processEvents();
-        return *estacao_;
-    }
+    TF_ExpedicaoNovoDetalhe& abre(double romaneio) { return abreNaMesa(romaneio); }
 
     int caixasExpedidas(const char* caixa) {
         return static_cast<int>(
@@ -65,13 +40,6 @@ protected:
                         {{"c", QString::fromLatin1(caixa)}})
                 .toInt());
     }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    ScriptedInteraction caixas_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<TF_ExpedicaoNovo> mesa_;
-    std::unique_ptr<TF_ExpedicaoNovoDetalhe> estacao_;
 };
 
 TEST_F(ExpedicaoManualJanela, EtiquetaDigitadaExpedeACaixaEODialogoEsperaAProxima) {

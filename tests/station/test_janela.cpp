@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "database/session.h"
+#include "janela_estacao.h"
 #include "operador_roteirizado.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -26,56 +27,16 @@
 
 namespace {
 
-class JanelaEstacao : public testing::Test {
+class JanelaEstacao : public JanelaEstacaoTeste {
 protected:
     void SetUp() override {
         database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Demo);
-        session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
-        session_->main().exec("select pkg_quira.set_empresa(1)");
+        conecta();
         // The truck's open weighing linked to the manifest, as opening it does.
         session_->main().exec(
             "update quira_ven.romaneio set id_pesagem = 1001 where sequencial_romaneio = 5012");
     }
-    void TearDown() override {
-        estacao_.reset();
-        mesa_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    // The desk on manifest `romaneio`, and the station opened from it.
-    TF_ExpedicaoNovoDetalhe& abre(double romaneio) {
-        desk::AmbienteMesa ambiente;
-        ambiente.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
-        mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, caixas_, ambiente);
-        mesa_->show();
-        QTableView* grade = mesa_->DBGrid1();
-        for (int i = 0; i < grade->model()->rowCount(); ++i) {
-            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toDouble() == romaneio)
-                grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
-                                                         QItemSelectionModel::NoUpdate);
-        }
-        EXPECT_EQ(mesa_->sequencialRomaneioAtual().toDouble(), romaneio);
-        estacao_ =
-            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
-        estacao_->Estorno = false;
-        estacao_->show();
-        estacao_->activateWindow();
-        QApplication::processEvents();
-        return *estacao_;
-    }
-
-    QString produtoDoItem(TF_ExpedicaoNovoDetalhe& e) {
-        const QModelIndex atual = e.DBGrid1()->currentIndex();
-        return e.DBGrid1()->model()->index(atual.row(), 0).data().toString();
-    }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    ScriptedInteraction caixas_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<TF_ExpedicaoNovo> mesa_;
-    std::unique_ptr<TF_ExpedicaoNovoDetalhe> estacao_;
+    TF_ExpedicaoNovoDetalhe& abre(double romaneio) { return abreNaMesa(romaneio); }
 };
 
 TEST_F(JanelaEstacao, EtiquetaDigitadaSelecionaOItem) {

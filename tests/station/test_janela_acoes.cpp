@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "database/session.h"
+#include "janela_estacao.h"
 #include "operador_roteirizado.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -27,40 +28,17 @@
 
 namespace {
 
-class AcoesJanela : public testing::Test {
+class AcoesJanela : public JanelaEstacaoTeste {
 protected:
     void SetUp() override {
         database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Demo);
-        session_ = std::make_unique<db::Session>(database_->connect("expedicao"));
-        conn().exec("select pkg_quira.set_empresa(1)");
+        conecta();
         conn().exec(
             "update quira_ven.romaneio set id_pesagem = 1001 where sequencial_romaneio = 5012");
     }
-    void TearDown() override {
-        estacao_.reset();
-        mesa_.reset();
-        session_.reset();
-        database_.reset();
-    }
     db::Connection& conn() { return session_->main(); }
 
-    TF_ExpedicaoNovoDetalhe& abre() {
-        desk::AmbienteMesa ambiente;
-        ambiente.nomeTerminal = [] { return QStringLiteral("DOCA-TESTE"); };
-        mesa_ = std::make_unique<TF_ExpedicaoNovo>(*session_, caixas_, ambiente);
-        mesa_->show();
-        QTableView* grade = mesa_->DBGrid1();
-        for (int i = 0; i < grade->model()->rowCount(); ++i)
-            if (mesa_->mesa().campo(i, "SEQUENCIAL_ROMANEIO").toInt() == 5012)
-                grade->selectionModel()->setCurrentIndex(grade->model()->index(i, 0),
-                                                         QItemSelectionModel::NoUpdate);
-        estacao_ =
-            std::make_unique<TF_ExpedicaoNovoDetalhe>(*session_, fromDesk(*mesa_), operador_);
-        estacao_->Estorno = false;
-        estacao_->show();
-        QApplication::processEvents();
-        return *estacao_;
-    }
+    TF_ExpedicaoNovoDetalhe& abre() { return abreNaMesa(5012); }
 
     // Triggers the action and runs `noDialogo` on the modal dialog it opens (closed after
     // unless `noDialogo` closed it). Returns whether a dialog of type D opened.
@@ -81,13 +59,6 @@ protected:
         acao();
         return aberto;
     }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    ScriptedInteraction caixas_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<TF_ExpedicaoNovo> mesa_;
-    std::unique_ptr<TF_ExpedicaoNovoDetalhe> estacao_;
 };
 
 TEST_F(AcoesJanela, InformacoesAbreOsExpedidosDoRomaneio) {
