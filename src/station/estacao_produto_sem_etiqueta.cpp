@@ -27,11 +27,6 @@ SELECT /*PRG #7843*/ P.PESO_BRUTO, P.VALIDAR_LIMITE_PESO, P.TIPO_LIMITE_PESO,
   LEFT JOIN QUIRA_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = LE.ID_PARAMETRO_LOTE
 )SQL";
 
-std::optional<Milesimos> milesimosOuNada(const db::Value& v) {
-    if (v.isNullOrEmpty()) return std::nullopt;
-    return milesimosDe(v);
-}
-
 }  // namespace
 
 void EstacaoExpedicao::RegistraProdutoSemEtiqueta(const QString& codigo_produto,

@@ -26,11 +26,6 @@ SELECT /*PRG #7843*/ P.PESO_BRUTO, P.VALIDAR_LIMITE_PESO, P.TIPO_LIMITE_PESO,
   LEFT JOIN QUIRA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
 )SQL";
 
-std::optional<Milesimos> milesimosOuNada(const db::Value& v) {
-    if (v.isNullOrEmpty()) return std::nullopt;
-    return milesimosDe(v);
-}
-
 }  // namespace
 
 ResultadoPasso EstacaoExpedicao::registraLeitura() {

@@ -71,6 +71,11 @@ Milesimos milesimosDe(const db::Value& valor, Milesimos seNulo) {
     }
 }
 
+std::optional<Milesimos> milesimosOuNada(const db::Value& valor) {
+    if (valor.isNullOrEmpty()) return std::nullopt;
+    return milesimosDe(valor);
+}
+
 db::Value numerico(Milesimos valor) {
     const Milesimos absoluto = valor < 0 ? -valor : valor;
     QString texto = QString::number(absoluto / kMil) + u'.' +

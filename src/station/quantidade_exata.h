@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "database/value.h"
 
@@ -18,6 +19,8 @@ inline constexpr Milesimos kMil = 1000;
 // (rounded half away from zero past the third decimal), integers exactly, floats
 // rounded; null and anything that is not a number give `seNulo`.
 Milesimos milesimosDe(const db::Value& valor, Milesimos seNulo = 0);
+// The thousandths of a value that may be missing: nothing for null or empty.
+std::optional<Milesimos> milesimosOuNada(const db::Value& valor);
 // Thousandths of a double (a weight the station holds as a double, a scale reading).
 Milesimos milesimosDe(double valor);
 // The value bound to a numeric parameter ("12.345").
