@@ -108,6 +108,7 @@ private:
                             estacao::OperadorEstacao* operador, QWidget* parent);
     void montaBarra();
     void ajustaTamanho();
+    // The grids and the totals (tf_expedicao_novo_detalhe_grades.cpp).
     void montaGrades();
     void ligaEventos();
     void ligaDispositivos();
