@@ -425,6 +425,18 @@ public:
     // the carcass-traceability work. Without it such a weighing makes nothing.
     std::function<bool()> pesagemRastreabilidade;
 
+    // ---- Batch readings: one weight for several boxes (estacao_leitura_lote.cpp) ----
+    // A hook rack ("G" + rack id): every box still hanging on it registered with a share
+    // of the rack's net weight (0 in reversal mode). False when a box was not recorded.
+    bool lerEtiquetaGancheira(const QString& vCodBarra, Milesimos vPeso);
+    // The labels listed in the multiple-label dialog, weighed together.
+    bool lerMultiplasEtiquetas(const QString& vCodBarra, Milesimos vPeso);
+    // A hanging-line pallet ("P" + pallet id) waiting to be weighed as a whole; true when
+    // CodBarra is one (vLendoPalletTendal is then set), false for an ordinary pallet.
+    bool IdentificaPalletTendal();
+    // The weighing of the recognised hanging-line pallet: each box its share.
+    bool PesaPalletTendal(Milesimos peso);
+
     // Scale mode's set-up of the weighing: the default lot and the production date.
     void IniciaPesagem();
     // Input exits: the lot must exist (false after "Lote Inválido!"); tare, factor
