@@ -79,6 +79,12 @@ public:
         return std::nullopt;
     }
 
+    // The traceability-label dialog ("Leitura Etiquetas Rastreabilidade"), modal: the
+    // operator reads the six labels of one animal. The last label read (completed to 16
+    // characters) when all six were read, nothing when the reading stayed incomplete.
+    // Without a dialog of its own, the reading stays incomplete.
+    virtual std::optional<QString> LeEtiquetasRastreabilidade() { return std::nullopt; }
+
     // A one-line input box; false when cancelled.
     virtual bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) = 0;
 };

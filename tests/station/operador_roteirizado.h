@@ -57,6 +57,13 @@ public:
         substitutosEscolhidos.pop_front();
         return escolhido;
     }
+    std::optional<QString> LeEtiquetasRastreabilidade() override {
+        paineis << QStringLiteral("EtiquetasRastreabilidade");
+        if (etiquetasRastreabilidade.empty()) return std::nullopt;
+        const QString ultima = etiquetasRastreabilidade.front();
+        etiquetasRastreabilidade.pop_front();
+        return ultima;
+    }
     bool InputBox(const QString&, const QString&, QString& valor) override {
         paineis << QStringLiteral("InputBox");
         if (entradas.empty()) return false;
@@ -78,6 +85,8 @@ public:
     std::deque<int> respostas;
     std::deque<QString> entradas;
     std::deque<QString> substitutosEscolhidos;
+    // The last label each traceability-label dialog returns; none left: incomplete.
+    std::deque<QString> etiquetasRastreabilidade;
     std::vector<estacao::ProdutoSubstituto> substitutosOferecidos;
     // Runs while each station message is up (what the operator sees or types then).
     std::function<void()> aoMostrar;
