@@ -176,7 +176,14 @@ int main() {
     std::printf("%-9s %8s %8s %8s %10s %11s %10s %10s\n", "estacoes", "p50 ms", "p95 ms", "p99 ms",
                 "leituras/s", "idas/media", "idas/max", "recusadas");
     double medianaUmaEstacao = 0;
-    for (int n : {1, 4, 8}) {
+    // EXPEDICAO_BENCH_ESTACOES="1,8" measures only those station counts.
+    std::vector<int> contagens = {1, 4, 8};
+    if (const char* lista = std::getenv("EXPEDICAO_BENCH_ESTACOES"); lista && *lista) {
+        contagens.clear();
+        for (const QString& n : QString::fromLatin1(lista).split(u',', Qt::SkipEmptyParts))
+            if (n.trimmed().toInt() > 0) contagens.push_back(n.trimmed().toInt());
+    }
+    for (int n : contagens) {
         const std::vector<Romaneio> romaneios = escolheRomaneios(*principal, n);
         if (static_cast<int>(romaneios.size()) < n) {
             std::cerr << "planta sem romaneios livres: EXPEDICAO_BENCH_FRESH=1\n";

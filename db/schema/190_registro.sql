@@ -304,6 +304,9 @@ DECLARE
     v_slot numeric;
     v_restante numeric;
     v_expedido numeric;
+    v_apuracao numeric;
+    v_unidades numeric := 0;
+    v_peso numeric := 0;
 BEGIN
     IF p_aceita THEN
         -- The stock lots locked by `trava` are shipped; a lot shipped meanwhile (only
@@ -333,8 +336,12 @@ BEGIN
                     p_data_producao, p_produtos[v_i], coalesce(v_quantidade, p_quantidade, 1),
                     v_agora, p_codigo_almoxarifado, p_importado, p_id_registro_abate,
                     p_nome_terminal, v_primeiro, p_tara, p_lotes[v_i], v_agora);
+            -- What the row adds to the item's figures: its weight, and its units unless
+            -- it is a later part of a capote (a capote counts once).
+            v_peso := v_peso + coalesce(p_pesos[v_i], 0);
             IF v_primeiro IS NULL THEN
                 v_primeiro := v_id;
+                v_unidades := v_unidades + coalesce(v_quantidade, p_quantidade, 1);
             END IF;
             v_ids := v_ids || v_id;
             IF p_lotes[v_i] IS NOT NULL THEN
@@ -367,7 +374,19 @@ BEGIN
                 END IF;
             END IF;
         END LOOP;
-        PERFORM pkg_item_pedido_lote.atualiza_item_pedido(p_sequencial_item_pedido, 1);
+        -- The item is locked (trava): its figures grow by the new rows, the same sums
+        -- atualiza_item_pedido would count again over every row of the item. Units are
+        -- the rows' quantities when the item's product counts pieces, else the rows.
+        SELECT coalesce(pr.apuracao_quantidade_expedida, 0) INTO v_apuracao
+          FROM quira_ven.item_pedido i
+          LEFT JOIN quira_ven.produto pr ON pr.sequencial_produto = i.sequencial_produto
+         WHERE i.sequencial_item_pedido = p_sequencial_item_pedido;
+        UPDATE quira_ven.item_pedido it
+           SET quantidade_expedido = coalesce(it.quantidade_expedido, 0)
+                   + CASE WHEN v_apuracao = 1 THEN v_unidades
+                          WHEN v_primeiro IS NULL THEN 0 ELSE 1 END,
+               quantidade_peso = coalesce(it.quantidade_peso, 0) + v_peso
+         WHERE it.sequencial_item_pedido = p_sequencial_item_pedido;
     END IF;
     IF p_encerra THEN
         UPDATE quira_ven.item_pedido it SET expedido = 1

@@ -287,6 +287,31 @@ TEST_F(RegistroCaixa, CapoteTudoOuNada) {
                  db::UniqueViolation);
 }
 
+TEST_F(RegistroCaixa, FigurasDoItemCrescemComoARecontagem) {
+    // The registration grows the item's figures by its rows; whatever the product counts
+    // (pieces or rows) and with a capote's parts, they equal a full recount.
+    for (const int apuracao : {0, 1}) {
+        SCOPED_TRACE(apuracao);
+        conn().exec(
+            "update quira_ven.produto set apuracao_quantidade_expedida = :a"
+            " where sequencial_produto = (select sequencial_produto from quira_ven.item_pedido"
+            "                              where sequencial_item_pedido = 5001)",
+            {{"a", apuracao}});
+        const QString caixa = QStringLiteral("000010010%1").arg(apuracao);
+        ASSERT_EQ(RegistraCaixa(conn(), pedido(5001, caixa, lote(caixa))).tipo, Tipo::Gravado);
+        PedidoRegistro capote = pedido(5001, QStringLiteral("R00000000000009%1").arg(apuracao), {});
+        capote.partes = {{capote.idLote, {}, 50 * kMil, 3}, {capote.idLote, {}, 30 * kMil, 4}};
+        ASSERT_EQ(RegistraCaixa(conn(), capote).tipo, Tipo::Gravado);
+
+        const char* figuras =
+            "select quantidade_expedido || '/' || quantidade_peso from quira_ven.item_pedido"
+            " where sequencial_item_pedido = 5001";
+        const std::string crescidas = conn().scalar(figuras).toString().toStdString();
+        conn().exec("select pkg_item_pedido_lote.atualiza_item_pedido(5001, 1)");
+        EXPECT_EQ(crescidas, conn().scalar(figuras).toString().toStdString());
+    }
+}
+
 TEST_F(RegistroCaixa, PrateleiraPalletETaraNaMesmaTransacao) {
     const db::Value id = lote("0000100500");
     conn().exec(
