@@ -16,7 +16,9 @@
 // "expedicao_bench_carregamento", shared with bench_station_registro. Every run opens
 // manifests whose current item nothing was shipped to and reads boxes no run shipped;
 // EXPEDICAO_BENCH_FRESH=1 makes the plant again. EXPEDICAO_BENCH_LEITURAS sets the
-// measured readings per station (default 500).
+// measured readings per station (default 500), EXPEDICAO_BENCH_ESTACOES the station
+// counts ("1,4,8") and EXPEDICAO_BENCH_PAUSA_MS a pause after each reading of a station
+// (an operator's pace; the readings/s then count the pauses too).
 #include <QHash>
 #include <QString>
 #include <chrono>
@@ -176,6 +178,11 @@ int main() {
     std::printf("%-9s %8s %8s %8s %10s %11s %10s %10s\n", "estacoes", "p50 ms", "p95 ms", "p99 ms",
                 "leituras/s", "idas/media", "idas/max", "recusadas");
     double medianaUmaEstacao = 0;
+    // EXPEDICAO_BENCH_PAUSA_MS: the operator's pause between two readings of a station
+    // (default 0: readings back to back, every station as fast as it can go).
+    const std::chrono::milliseconds pausa(std::getenv("EXPEDICAO_BENCH_PAUSA_MS")
+                                              ? std::atoi(std::getenv("EXPEDICAO_BENCH_PAUSA_MS"))
+                                              : 0);
     // EXPEDICAO_BENCH_ESTACOES="1,8" measures only those station counts.
     std::vector<int> contagens = {1, 4, 8};
     if (const char* lista = std::getenv("EXPEDICAO_BENCH_ESTACOES"); lista && *lista) {
@@ -227,8 +234,11 @@ int main() {
         const std::clock_t cpuAntes = std::clock();
         std::vector<std::thread> threads;
         for (auto& e : estacoes)
-            threads.emplace_back([&e] {
-                for (const QString& caixa : e->caixas) e->leituras.push_back(e->le(caixa));
+            threads.emplace_back([&e, pausa] {
+                for (const QString& caixa : e->caixas) {
+                    e->leituras.push_back(e->le(caixa));
+                    if (pausa.count() > 0) std::this_thread::sleep_for(pausa);
+                }
             });
         for (std::thread& t : threads) t.join();
         const double segundos =
