@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "contagens_planta.h"
 #include "database/connection.h"
 #include "database/session.h"
 #include "operador_roteirizado.h"
@@ -18,9 +19,9 @@
 //   order 1002 cancelled
 // Products: 1 '10101', 2 '10205', 3 '10999' (in no order), 4 '30001' EAN 07891234567895
 // (stored with a leading zero), 5 '30002' EAN 789999900001100 (stored longer).
-class PlantaEstacao {
+class PlantaEstacao : public ContagensPlanta {
 public:
-    explicit PlantaEstacao(db::Connection& conn) : conn_(conn) {
+    explicit PlantaEstacao(db::Connection& conn) : ContagensPlanta(conn), conn_(conn) {
         executa(conn_, R"SQL(
 insert into quira_fis.empresa (codigo_empresa, razao_social, cnpj)
 values (1, 'FRIGORIFICO TESTE LTDA', '12.345.678/0001-95');

@@ -35,13 +35,6 @@ values (1, 'P', 5);
     }
 
     db::Connection& conn() { return *conn_; }
-    std::int64_t conta(const char* sql) { return conn().scalar(sql).toInt(); }
-    std::int64_t expedido(int item) {
-        return conn()
-            .scalar("select expedido from quira_ven.item_pedido where sequencial_item_pedido = :i",
-                    {{"i", item}})
-            .toInt();
-    }
     void container(int desativar) {
         conn().exec(
             "insert into quira_ven.container (id_container, sequencial_pedido) values (8, 1000)");
@@ -69,11 +62,11 @@ TEST_F(EncerramentoItem, FechaComDoisLogsNaMesmaTransacaoEMarcaATriangular) {
     EXPECT_EQ(conn().roundTrips() - antes, 2u);
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_TRUE(r.figuras.expedido);
-    EXPECT_EQ(expedido(5001), 1);
-    EXPECT_EQ(conta("select quantidade_peso from quira_ven.item_pedido"
-                    " where sequencial_item_pedido = 5001"),
+    EXPECT_EQ(planta_->expedidoItem(5001), 1);
+    EXPECT_EQ(planta_->conta("select quantidade_peso from quira_ven.item_pedido"
+                             " where sequencial_item_pedido = 5001"),
               96);
-    EXPECT_EQ(conta("select expedido_triangular from quira_ven.recepcao_produto"), 1);
+    EXPECT_EQ(planta_->conta("select expedido_triangular from quira_ven.recepcao_produto"), 1);
     const db::Result log = conn().exec(
         "select username, descricao, liberacao from quira_ven.item_pedido_log"
         " order by id_item_pedido_log");
@@ -127,8 +120,8 @@ update quira_ven.parametro_exportacao set tipo_tolerancia_expedicao = 'P';
         ASSERT_EQ(operador_.caixas.shown.size(), 1u);
         EXPECT_EQ(operador_.caixas.shown[0].text, c.mensagem);
         EXPECT_EQ(operador_.caixas.shown[0].caption, ".:: Advertência ::.");
-        EXPECT_EQ(expedido(5001), 0);
-        EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_log"), 0);
+        EXPECT_EQ(planta_->expedidoItem(5001), 0);
+        EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_log"), 0);
         EXPECT_FALSE(conn().inTransaction());
     }
     // Without a container the weight is not checked; a container may switch it off.
@@ -150,17 +143,20 @@ TEST_F(EncerramentoItem, LoginCanceladoESemPermissao) {
     ASSERT_EQ(operador_.caixas.shown.size(), 1u);
     EXPECT_EQ(operador_.caixas.shown[0].text,
               "Usuário não tem permissão para executar essa operação!");
-    EXPECT_EQ(expedido(5001), 0);
+    EXPECT_EQ(planta_->expedidoItem(5001), 0);
 }
 
 TEST_F(EncerramentoItem, LiberaFaturamentoRecalculaDosItens) {
     conn().exec("update quira_ven.pedido set expedido = 1 where sequencial_pedido = 1000");
     EXPECT_FALSE(LiberaFaturamento(conn(), 1000));  // item 5002 is still open
-    EXPECT_EQ(conta("select expedido from quira_ven.pedido where sequencial_pedido = 1000"), 0);
+    EXPECT_EQ(
+        planta_->conta("select expedido from quira_ven.pedido where sequencial_pedido = 1000"), 0);
     conn().exec("update quira_ven.item_pedido set expedido = 1 where sequencial_pedido = 1000");
     EXPECT_TRUE(LiberaFaturamento(conn(), 1000));
-    EXPECT_EQ(conta("select expedido from quira_ven.pedido where sequencial_pedido = 1000"), 1);
-    EXPECT_EQ(conta("select expedido from quira_ven.pedido where sequencial_pedido = 1001"), 0);
+    EXPECT_EQ(
+        planta_->conta("select expedido from quira_ven.pedido where sequencial_pedido = 1000"), 1);
+    EXPECT_EQ(
+        planta_->conta("select expedido from quira_ven.pedido where sequencial_pedido = 1001"), 0);
 }
 
 TEST_F(EncerramentoItem, ParalisacaoExigeMotivoEAcabaNaProximaLeitura) {
@@ -180,7 +176,7 @@ TEST_F(EncerramentoItem, ParalisacaoExigeMotivoEAcabaNaProximaLeitura) {
     EXPECT_EQ(GravaParalisacao(conn(), 1000, 0), QString(kMotivoParalisacaoNaoInformado));
     EXPECT_EQ(GravaParalisacao(conn(), 1000, db::Value()), QString(kMotivoParalisacaoNaoInformado));
     EXPECT_EQ(GravaParalisacao(conn(), 1000, 5), QString(kMotivoParalisacaoNaoCadastrado));
-    EXPECT_EQ(conta("select count(*) from quira_pcp.paralisacao"), 0);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.paralisacao"), 0);
 
     EXPECT_EQ(GravaParalisacao(conn(), 1000, 4), std::nullopt);
     const db::Result p = conn().exec(

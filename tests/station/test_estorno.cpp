@@ -70,21 +70,10 @@ protected:
         return p;
     }
 
-    std::int64_t conta(const char* sql, const db::Params& params = {}) {
-        return conn().scalar(sql, params).toInt();
-    }
-    std::int64_t registros(const QString& numero) {
-        return conta("select count(*) from quira_ven.item_pedido_lote where numero_caixa = :n",
-                     {{"n", numero}});
-    }
     std::int64_t lotesDeExpedicao(const QString& numero) {
-        return conta(
+        return planta_->conta(
             "select count(*) from quira_pcp.lote_entrada where numero_caixa = :n and origem = 'E'",
             {{"n", numero}});
-    }
-    std::int64_t expedidoLote(const db::Value& id) {
-        return conta("select expedido from quira_pcp.lote_entrada where id_lote_entrada = :i",
-                     {{"i", id}});
     }
 
     std::unique_ptr<TestDatabase> database_;
@@ -148,17 +137,17 @@ TEST_F(EstornoCaixa, CadaRecusaENadaMudaEOEstornoNormal) {
         if (c.tipo == Tipo::Recusado) {
             EXPECT_EQ(r.recusa, ResultadoPasso::recusa(QString(c.mensagem).replace("%1", numero),
                                                        c.tamanho, c.comoRotulo));
-            EXPECT_EQ(registros(numero), 1);
+            EXPECT_EQ(planta_->registrosDaCaixa(numero), 1);
             EXPECT_EQ(lotesDeExpedicao(numero), 1);
-            EXPECT_EQ(expedidoLote(id), 1);
-            EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote_estorno"), 0);
+            EXPECT_EQ(planta_->expedidoLote(id), 1);
+            EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote_estorno"), 0);
             continue;
         }
         // The locking read, then the reversal with COMMIT.
         EXPECT_EQ(conn().roundTrips() - antes, 2u);
-        EXPECT_EQ(registros(numero), 0);
+        EXPECT_EQ(planta_->registrosDaCaixa(numero), 0);
         EXPECT_EQ(lotesDeExpedicao(numero), 0);
-        EXPECT_EQ(expedidoLote(id), 0);
+        EXPECT_EQ(planta_->expedidoLote(id), 0);
         EXPECT_EQ(milesimosDe(conn().scalar("select id_lote_entrada from quira_pcp.item_prateleira"
                                             " where id_item_prateleira = 77")),
                   milesimosDe(id));
@@ -180,9 +169,10 @@ TEST_F(EstornoCaixa, CadaRecusaENadaMudaEOEstornoNormal) {
         EXPECT_EQ(r.figuras.pesado, 0);
         EXPECT_EQ(r.pesoEstornado, 20 * kMil);
         EXPECT_EQ(r.etiquetasEstornadas, 1);
-        EXPECT_EQ(conta("select expedido * 10 + quantidade_expedido from quira_ven.item_pedido"
-                        " where sequencial_item_pedido = 5001"),
-                  0);
+        EXPECT_EQ(
+            planta_->conta("select expedido * 10 + quantidade_expedido from quira_ven.item_pedido"
+                           " where sequencial_item_pedido = 5001"),
+            0);
         const db::Result log = conn().exec("select * from quira_ven.item_pedido_log");
         ASSERT_EQ(log.rowCount(), 1);
         EXPECT_EQ(log.first("descricao").toString(),
@@ -210,17 +200,18 @@ TEST_F(EstornoCaixa, FalhaDentroDoEstornoDeixaTudoComoEstava) {
         {{"i", registro.ids[0]}});
     EXPECT_THROW(EstornaCaixa(conn(), pedido("0000100201")), db::UniqueViolation);
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(registros("0000100201"), 1);
+    EXPECT_EQ(planta_->registrosDaCaixa("0000100201"), 1);
     EXPECT_EQ(lotesDeExpedicao("0000100201"), 1);
-    EXPECT_EQ(expedidoLote(id), 1);
+    EXPECT_EQ(planta_->expedidoLote(id), 1);
     EXPECT_TRUE(conn()
                     .scalar("select id_lote_entrada from quira_pcp.item_prateleira"
                             " where id_item_prateleira = 78")
                     .isNull());
-    EXPECT_EQ(conta("select expedido from quira_ven.item_pedido where sequencial_item_pedido = "
-                    "5001"),
-              1);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_log"), 0);
+    EXPECT_EQ(
+        planta_->conta("select expedido from quira_ven.item_pedido where sequencial_item_pedido = "
+                       "5001"),
+        1);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_log"), 0);
 }
 
 TEST_F(EstornoCaixa, ExpedeEstornaExpedeDeNovoUmRegistro) {
@@ -228,15 +219,15 @@ TEST_F(EstornoCaixa, ExpedeEstornaExpedeDeNovoUmRegistro) {
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         registraCaixa(5001, "0000100301", id);
-        EXPECT_EQ(registros("0000100301"), 1);
+        EXPECT_EQ(planta_->registrosDaCaixa("0000100301"), 1);
         EXPECT_EQ(lotesDeExpedicao("0000100301"), 1);
         EXPECT_EQ(EstornaCaixa(conn(), pedido("0000100301")).tipo, Tipo::Estornado);
-        EXPECT_EQ(registros("0000100301"), 0);
+        EXPECT_EQ(planta_->registrosDaCaixa("0000100301"), 0);
     }
     registraCaixa(5003, "0000100301", id);
-    EXPECT_EQ(registros("0000100301"), 1);
+    EXPECT_EQ(planta_->registrosDaCaixa("0000100301"), 1);
     EXPECT_EQ(lotesDeExpedicao("0000100301"), 1);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote_estorno"), 2);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote_estorno"), 2);
     // Reversed in the wrong order: not shipped there.
     EXPECT_EQ(EstornaCaixa(conn(), pedido("0000100301")).recusa.mensagem().mensagem,
               "Este produto não foi expedido !");
@@ -263,10 +254,10 @@ TEST_F(EstornoCaixa, PartesDoCapoteVoltamJuntasEOutraCaixaDoPrefixoFica) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(milesimosDe(estornos.value(i, 0)),
                   milesimosDe(capote.ids[static_cast<size_t>(i)]));
-    EXPECT_EQ(registros("0000300001000019"), 1);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote"), 1);
-    EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where origem = 'E'"), 1);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_log"), 1);
+    EXPECT_EQ(planta_->registrosDaCaixa("0000300001000019"), 1);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote"), 1);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.lote_entrada where origem = 'E'"), 1);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_log"), 1);
 }
 
 TEST_F(EstornoCaixa, LoteCompostoVoltaAoEstoqueEQuartosSaoCarimbados) {
@@ -309,9 +300,10 @@ values (1, 900, 1, 'Q'), (2, 900, 2, 'Q'), (3, 901, 1, 'E'), (4, 901, 1, 'Q');
     EXPECT_EQ(movimento.first("codigo_empresa").toInt(), 1);
     // The capote's slaughter record (both sides), then the quarter made at shipping and
     // its side; the other record's other quarters stay.
-    EXPECT_EQ(conta("select count(*) from quira_pcp.quarteio where data_estorno is not null"
-                    " and usuario_estorno is not null"),
-              4);
+    EXPECT_EQ(
+        planta_->conta("select count(*) from quira_pcp.quarteio where data_estorno is not null"
+                       " and usuario_estorno is not null"),
+        4);
 }
 
 TEST_F(EstornoCaixa, LoteSemEtiquetaPeloIdDoManifesto) {
@@ -329,7 +321,7 @@ values (41, 5002, '730001', '730001', 55.5, 3), (42, 5001, '730002', '730002', 2
     ASSERT_EQ(r.tipo, Tipo::Estornado);
     EXPECT_EQ(r.sequencialItemPedido.toInt(), 5002);
     EXPECT_EQ(r.numeroPedido, "21000");
-    EXPECT_EQ(conta("select quantidade from quira_ven.item_pedido_lote_estorno"), 3);
+    EXPECT_EQ(planta_->conta("select quantidade from quira_ven.item_pedido_lote_estorno"), 3);
     EXPECT_EQ(conn().scalar("select descricao from quira_ven.item_pedido_log").toString(),
               "(ESTORNO) - PRODUTO : 10205 - PEDIDO : 21000 - NUMERO CAIXA : 730001");
 
@@ -349,7 +341,9 @@ values (41, 5002, '730001', '730001', 55.5, 3), (42, 5001, '730002', '730002', 2
     conn().exec("update quira_ven.pedido set situacao = 'F' where sequencial_pedido = 1000");
     EXPECT_EQ(EstornaCaixa(conn(), p).recusa.mensagem().mensagem,
               "Pedido Faturado. Impossível estornar !");
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote where id_lote = '730003'"), 1);
+    EXPECT_EQ(
+        planta_->conta("select count(*) from quira_ven.item_pedido_lote where id_lote = '730003'"),
+        1);
 }
 
 // Two stations take back the same 40 boxes at once while a third ships them again:
@@ -404,16 +398,19 @@ TEST_F(EstornoCaixa, DuasEstacoesEstornamAsMesmasCaixas) {
     b.join();
     expede.join();
     EXPECT_EQ(excecoes.load(), 0);
-    const std::int64_t restantes = conta("select count(*) from quira_ven.item_pedido_lote");
+    const std::int64_t restantes =
+        planta_->conta("select count(*) from quira_ven.item_pedido_lote");
     EXPECT_EQ(estornadas.load(), kCaixas + reexpedidas.load() - restantes);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote_estorno"), estornadas.load());
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote_estorno"),
+              estornadas.load());
     // What is registered is shipped in stock, and nothing else.
-    EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where origem = 'E'"), restantes);
-    EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where origem is null and"
-                    " expedido = 1"),
+    EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.lote_entrada where origem = 'E'"),
               restantes);
-    EXPECT_EQ(conta("select quantidade_expedido from quira_ven.item_pedido"
-                    " where sequencial_item_pedido = 5001"),
+    EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.lote_entrada where origem is null and"
+                             " expedido = 1"),
+              restantes);
+    EXPECT_EQ(planta_->conta("select quantidade_expedido from quira_ven.item_pedido"
+                             " where sequencial_item_pedido = 5001"),
               restantes);
 }
 

@@ -200,11 +200,7 @@ TEST_F(EstornoEstacao, LoteDeDoisAcabaSozinhoEACaixaVoltaAoEstoque) {
     // of it ships nothing more.
     EXPECT_TRUE(e.leitura().gravou);
     EXPECT_TRUE(recusada("0000100001"));
-    EXPECT_EQ(conn()
-                  .scalar("select count(*) from quira_ven.item_pedido_lote"
-                          " where numero_caixa = '0000100001'")
-                  .toInt(),
-              1);
+    EXPECT_EQ(planta_->registrosDaCaixa("0000100001"), 1);
     operador_.mensagens.clear();
     EXPECT_TRUE(recusada("0000100003"));
     ASSERT_FALSE(operador_.mensagens.empty());

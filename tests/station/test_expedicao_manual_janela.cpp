@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "contagens_planta.h"
 #include "database/session.h"
 #include "janela_estacao.h"
 #include "operador_roteirizado.h"
@@ -33,12 +34,8 @@ protected:
 
     TF_ExpedicaoNovoDetalhe& abre(double romaneio) { return abreNaMesa(romaneio); }
 
-    int caixasExpedidas(const char* caixa) {
-        return static_cast<int>(
-            session_->main()
-                .scalar("select count(*) from quira_ven.item_pedido_lote where numero_caixa = :c",
-                        {{"c", QString::fromLatin1(caixa)}})
-                .toInt());
+    std::int64_t caixasExpedidas(const char* caixa) {
+        return ContagensPlanta(session_->main()).registrosDaCaixa(QString::fromLatin1(caixa));
     }
 };
 

@@ -100,20 +100,12 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     for (const char* caixa : {"0000100002", "0000100003", "0000100004"})
         planta_->caixa(QString::fromLatin1(caixa), 1, 20.35);
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
-    auto registros = [&] {
-        return conn()
-            .exec(
-                "select count(*) as n from quira_ven.item_pedido_lote"
-                " where sequencial_item_pedido = 5001")
-            .first("n")
-            .toInt();
-    };
 
     EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("0000100001"); }));
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join("|").toStdString();
     EXPECT_TRUE(e.leitura().gravou);
     EXPECT_FALSE(conn().inTransaction());
-    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 1);
     EXPECT_EQ(conn()
                   .exec("select expedido from quira_pcp.lote_entrada where numero_caixa ="
                         " '0000100001' and origem is distinct from 'E'")
@@ -141,7 +133,7 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     EXPECT_TRUE(operador_.ultima().texto.startsWith(
         "Este produto já foi expedido no Pedido: 1000, Romaneio: 100 em: "));
     EXPECT_FALSE(e.leitura().gravou);
-    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 1);
     EXPECT_FALSE(conn().inTransaction());
 
     // A box of a station that has read before: from the label to the committed
@@ -159,7 +151,7 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     for (const char* caixa : {"0000100003", "0000100004"})
         EXPECT_FALSE(recusada([&] { e.EditCodBarraExit(QString::fromLatin1(caixa)); }))
             << operador_.textos().join("|").toStdString();
-    EXPECT_EQ(registros(), 4);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 4);
     EXPECT_EQ(conn()
                   .exec("select expedido from quira_ven.item_pedido where sequencial_item_pedido"
                         " = 5001")

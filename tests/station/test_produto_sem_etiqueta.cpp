@@ -77,13 +77,6 @@ protected:
         e.FinalizaGravacao(e.v_expediu_quarteio);
     }
 
-    int registros(int item) {
-        return static_cast<int>(conn()
-                                    .scalar("select count(*) from quira_ven.item_pedido_lote"
-                                            " where sequencial_item_pedido = :i",
-                                            {{"i", item}})
-                                    .toInt());
-    }
     int caixasEmEstoque() {
         return static_cast<int>(
             conn()
@@ -122,12 +115,12 @@ protected:
 TEST_F(ProdutoSemEtiqueta, RegistraNoItemDoProdutoEFechaOItemCompleto) {
     pesa("40001", 10);
     pesa("40001", 11.5);
-    EXPECT_EQ(registros(5020), 2);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 2);
     EXPECT_FALSE(itemFechado(5020));
     EXPECT_TRUE(operador_.mensagens.empty()) << operador_.textos().join(" | ").toStdString();
     EXPECT_TRUE(operador_.paineis.isEmpty());
     pesa("40001", 9.2);
-    EXPECT_EQ(registros(5020), 3);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 3);
     EXPECT_TRUE(itemFechado(5020));
     EXPECT_EQ(caixasEmEstoque(), 3);
     EXPECT_EQ(conn()
@@ -140,7 +133,7 @@ TEST_F(ProdutoSemEtiqueta, RegistraNoItemDoProdutoEFechaOItemCompleto) {
 
 TEST_F(ProdutoSemEtiqueta, ProdutoQueSubstituiOItemDoPedido) {
     pesa("40002", 22, 21);
-    EXPECT_EQ(registros(5002), 1) << operador_.textos().join(" | ").toStdString();
+    EXPECT_EQ(planta_->registrosDoItem(5002), 1) << operador_.textos().join(" | ").toStdString();
 }
 
 TEST_F(ProdutoSemEtiqueta, RecusasNadaRegistramNemDeixamACaixa) {
@@ -186,13 +179,13 @@ TEST_F(ProdutoSemEtiqueta, ForaDaFaixaComSuasTresRespostas) {
     operador_.respostas = {0};
     pesa("40001", 12.5);
     EXPECT_EQ(operador_.paineis, QStringList{"OpcaoPeso:3"});
-    EXPECT_EQ(registros(5020), 0);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 0);
     EXPECT_EQ(caixasEmEstoque(), 0);
 
     // "Aceita e Continua": registered with its log.
     operador_.respostas = {3};
     pesa("40001", 12.5);
-    EXPECT_EQ(registros(5020), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 1);
     EXPECT_EQ(caixasEmEstoque(), 1);
     EXPECT_FALSE(itemFechado(5020));
     ASSERT_EQ(logs(5020).size(), 1);
@@ -202,7 +195,7 @@ TEST_F(ProdutoSemEtiqueta, ForaDaFaixaComSuasTresRespostas) {
     // "Não aceita e Encerra": the item closes, the new box is not kept.
     operador_.respostas = {1};
     pesa("40001", 12.5);
-    EXPECT_EQ(registros(5020), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 1);
     EXPECT_EQ(caixasEmEstoque(), 1);
     EXPECT_TRUE(itemFechado(5020));
     EXPECT_EQ(logs(5020).size(), 2);
@@ -216,21 +209,21 @@ TEST_F(ProdutoSemEtiqueta, ItemFechadoPedeALiberacaoDeQuemTemODireito) {
     // "Deseja Cancelar ?": nothing registered.
     operador_.respostas = {0};
     pesa("40001", 10);
-    EXPECT_EQ(registros(5020), 0);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 0);
     EXPECT_EQ(caixasEmEstoque(), 0);
 
     // A user without the right.
     login_ = {true, QStringLiteral("OPERADOR"), false};
     operador_.respostas = {1};
     pesa("40001", 10);
-    EXPECT_EQ(registros(5020), 0);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 0);
     EXPECT_EQ(operador_.caixas.shown.size(), 1u);
 
     // The supervisor releases it: registered with the release's log.
     login_ = {true, QStringLiteral("SUPERVISOR"), true};
     operador_.respostas = {1};
     pesa("40001", 10);
-    EXPECT_EQ(registros(5020), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5020), 1);
     EXPECT_EQ(logs(5020),
               QStringList{"(LIBERACAO) - PRODUTO : 40001 - PEDIDO : 21000 / SUPERVISOR"});
 }

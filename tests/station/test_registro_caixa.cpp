@@ -73,20 +73,6 @@ protected:
         return p;
     }
 
-    std::int64_t conta(const char* sql, const db::Params& params = {}) {
-        return conn().scalar(sql, params).toInt();
-    }
-    std::int64_t registros(int item) {
-        return conta(
-            "select count(*) from quira_ven.item_pedido_lote"
-            " where sequencial_item_pedido = :i",
-            {{"i", item}});
-    }
-    std::int64_t expedidoLote(const db::Value& id) {
-        return conta("select expedido from quira_pcp.lote_entrada where id_lote_entrada = :i",
-                     {{"i", id}});
-    }
-
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<db::Connection> conn_;
     std::unique_ptr<PlantaEstacao> planta_;
@@ -123,7 +109,7 @@ TEST_F(RegistroCaixa, CaixaEmEstoqueGravaLinhaLoteDeExpedicaoEFigurasDoItem) {
     EXPECT_FALSE(linha.first("data_movimentacao").isNull());
 
     // The stock lot is shipped, and the shipping lot entry points back to both.
-    EXPECT_EQ(expedidoLote(id), 1);
+    EXPECT_EQ(planta_->expedidoLote(id), 1);
     const db::Result saida = conn().exec(
         "select * from quira_pcp.lote_entrada where id_item_pedido_lote = :i", {{"i", r.ids[0]}});
     ASSERT_EQ(saida.rowCount(), 1);
@@ -131,8 +117,8 @@ TEST_F(RegistroCaixa, CaixaEmEstoqueGravaLinhaLoteDeExpedicaoEFigurasDoItem) {
     EXPECT_EQ(saida.first("expedido").toInt(), 1);
     EXPECT_EQ(milesimosDe(saida.first("id_lote_anterior")), milesimosDe(id));
     // The lists read the item's figures from the item row.
-    EXPECT_EQ(conta("select quantidade_expedido from quira_ven.item_pedido"
-                    " where sequencial_item_pedido = 5001"),
+    EXPECT_EQ(planta_->conta("select quantidade_expedido from quira_ven.item_pedido"
+                             " where sequencial_item_pedido = 5001"),
               1);
 }
 
@@ -153,9 +139,10 @@ TEST_F(RegistroCaixa, CaixaJaExpedidaSilenciosaEm10SegundosDepoisComMensagem) {
               ResultadoPasso::recusa("Este produto já foi expedido no Pedido: 1000, Romaneio: 100 "
                                      "em: 14/12/2026 09:15:00!",
                                      12));
-    EXPECT_EQ(registros(5003), 0);
-    EXPECT_EQ(
-        conta("select count(*) from quira_pcp.lote_entrada where numero_caixa = '0000100002'"), 2);
+    EXPECT_EQ(planta_->registrosDoItem(5003), 0);
+    EXPECT_EQ(planta_->conta(
+                  "select count(*) from quira_pcp.lote_entrada where numero_caixa = '0000100002'"),
+              2);
 }
 
 TEST_F(RegistroCaixa, CadaDecisaoGravaOQueDizENadaMais) {
@@ -179,18 +166,18 @@ TEST_F(RegistroCaixa, CadaDecisaoGravaOQueDizENadaMais) {
         conn().exec("delete from quira_ven.item_pedido_log");
         const QString numero = QStringLiteral("00001002%1").arg(++n, 2, 10, QLatin1Char('0'));
         const db::Value id = lote(numero);
-        const std::int64_t antes = registros(5001);
+        const std::int64_t antes = planta_->registrosDoItem(5001);
         const ResultadoRegistro r = RegistraCaixa(conn(), pedido(5001, numero, id, c.decisao));
         ASSERT_EQ(r.tipo, Tipo::Gravado);
         EXPECT_EQ(r.registrou(), c.decisao.aceita);
-        EXPECT_EQ(registros(5001) - antes, c.linhas);
-        EXPECT_EQ(conta("select expedido from quira_ven.item_pedido"
-                        " where sequencial_item_pedido = 5001"),
+        EXPECT_EQ(planta_->registrosDoItem(5001) - antes, c.linhas);
+        EXPECT_EQ(planta_->conta("select expedido from quira_ven.item_pedido"
+                                 " where sequencial_item_pedido = 5001"),
                   c.itemFechado);
-        EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_log"
-                        " where descricao like '(ENCERRAMENTO)%' and liberacao = 0"),
+        EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_log"
+                                 " where descricao like '(ENCERRAMENTO)%' and liberacao = 0"),
                   c.logs);
-        EXPECT_EQ(expedidoLote(id), c.loteExpedido);
+        EXPECT_EQ(planta_->expedidoLote(id), c.loteExpedido);
     }
 }
 
@@ -228,9 +215,10 @@ TEST_F(RegistroCaixa, RecusasSobATravaNaoGravamNada) {
         const ResultadoRegistro r = RegistraCaixa(conn(), p);
         EXPECT_EQ(r.tipo, c.tipo);
         EXPECT_EQ(r.recusa.mensagem().mensagem, c.mensagem);
-        EXPECT_EQ(registros(5001), 0);
+        EXPECT_EQ(planta_->registrosDoItem(5001), 0);
         EXPECT_EQ(r.figuras.quantidadePedido, 4 * kMil);  // the figures read under the lock
-        EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where expedido = 1"), 0);
+        EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.lote_entrada where expedido = 1"),
+                  0);
         EXPECT_FALSE(conn().inTransaction());
     }
 }
@@ -256,9 +244,9 @@ TEST_F(RegistroCaixa, CapoteTudoOuNada) {
     const ResultadoRegistro r = RegistraCaixa(conn(), p);
     ASSERT_EQ(r.tipo, Tipo::Gravado);
     ASSERT_EQ(r.ids.size(), 3u);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote"
-                    " where id_item_pedido_lote_capote = :p",
-                    {{"p", r.ids[0]}}),
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote"
+                             " where id_item_pedido_lote_capote = :p",
+                             {{"p", r.ids[0]}}),
               2);
     EXPECT_TRUE(conn()
                     .scalar("select id_item_pedido_lote_capote from quira_ven.item_pedido_lote"
@@ -276,8 +264,8 @@ TEST_F(RegistroCaixa, CapoteTudoOuNada) {
     const ResultadoRegistro s = RegistraCaixa(conn(), q);
     EXPECT_EQ(s.tipo, Tipo::Recusado);
     EXPECT_EQ(s.recusa.mensagem().mensagem, "Etiqueta 0000500002 já expedida!");
-    EXPECT_EQ(expedidoLote(primeira), 0);
-    EXPECT_EQ(registros(5001), 3);
+    EXPECT_EQ(planta_->expedidoLote(primeira), 0);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 3);
 
     // The same label not in stock cannot be shipped twice, not even by the database.
     EXPECT_EQ(RegistraCaixa(conn(), p).tipo, Tipo::Recusado);
@@ -327,8 +315,8 @@ TEST_F(RegistroCaixa, PrateleiraPalletETaraNaMesmaTransacao) {
     const ResultadoRegistro r = RegistraCaixa(conn(), p);
     ASSERT_EQ(r.tipo, Tipo::Gravado);
     EXPECT_TRUE(conn().scalar("select id_lote_entrada from quira_pcp.item_prateleira").isNull());
-    EXPECT_EQ(conta("select id_item_prateleira from quira_ven.item_pedido_lote"), 77);
-    EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where id_pallet = 9"), 0);
+    EXPECT_EQ(planta_->conta("select id_item_prateleira from quira_ven.item_pedido_lote"), 77);
+    EXPECT_EQ(planta_->conta("select count(*) from quira_pcp.lote_entrada where id_pallet = 9"), 0);
     EXPECT_FALSE(conn().scalar("select data_desmontagem from quira_pcp.pallet").isNull());
     EXPECT_EQ(milesimosDe(conn().scalar(
                   "select tara_total from quira_pcp.lote_entrada where id_lote_entrada = :i",
@@ -349,8 +337,8 @@ TEST_F(RegistroCaixa, LogEEncerramentoAvulsos) {
     EncerraItemPedido(conn(), 5001);
     GravaLogItemPedido(conn(), "(LIBERACAO) - PRODUTO : 10101 - PEDIDO : 21000", "SUPERVISOR", true,
                        5001);
-    EXPECT_EQ(conta("select expedido * 10 + quantidade_expedido from quira_ven.item_pedido"
-                    " where sequencial_item_pedido = 5001"),
+    EXPECT_EQ(planta_->conta("select expedido * 10 + quantidade_expedido from quira_ven.item_pedido"
+                             " where sequencial_item_pedido = 5001"),
               11);
     const db::Result log = conn().exec("select * from quira_ven.item_pedido_log");
     ASSERT_EQ(log.rowCount(), 1);
@@ -395,8 +383,8 @@ TEST_F(RegistroCaixa, DeadlockESerializacaoSaoRepetidosSemAparecer) {
     const ResultadoRegistro r = RegistraCaixa(conn(), p);
     EXPECT_EQ(r.tipo, Tipo::Gravado);
     EXPECT_EQ(r.tentativas, 3);
-    EXPECT_EQ(registros(5001), 1);
-    EXPECT_EQ(expedidoLote(id), 1);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 1);
+    EXPECT_EQ(planta_->expedidoLote(id), 1);
     EXPECT_FALSE(conn().inTransaction());
 }
 
@@ -484,20 +472,25 @@ select 'C' || lpad(n::text, 9, '0'), 1, date '2026-12-01', 20, 1, 0
     EXPECT_EQ(registradas.load(), kItens * kUnidades);
     EXPECT_EQ(registradas + recusadas, kEstacoes * kCaixas);
     // What the stations were told is what the database holds.
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_lote"), kItens * kUnidades);
-    EXPECT_EQ(conta("select count(*) from (select id_lote_entrada from quira_ven.item_pedido_lote"
-                    " group by id_lote_entrada having count(*) > 1) x"),
-              0);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido it where it.sequencial_item_pedido"
-                    " > 7000 and (select count(*) from quira_ven.item_pedido_lote l where"
-                    " l.sequencial_item_pedido = it.sequencial_item_pedido) > it.quantidade"),
-              0);
-    EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido where sequencial_item_pedido"
-                    " > 7000 and (expedido <> 1 or quantidade_expedido <> 25)"),
-              0);
-    EXPECT_EQ(conta("select count(*) from quira_pcp.lote_entrada where numero_caixa like 'C%'"
-                    " and expedido = 1 and origem is null"),
+    EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_lote"),
               kItens * kUnidades);
+    EXPECT_EQ(planta_->conta(
+                  "select count(*) from (select id_lote_entrada from quira_ven.item_pedido_lote"
+                  " group by id_lote_entrada having count(*) > 1) x"),
+              0);
+    EXPECT_EQ(planta_->conta(
+                  "select count(*) from quira_ven.item_pedido it where it.sequencial_item_pedido"
+                  " > 7000 and (select count(*) from quira_ven.item_pedido_lote l where"
+                  " l.sequencial_item_pedido = it.sequencial_item_pedido) > it.quantidade"),
+              0);
+    EXPECT_EQ(
+        planta_->conta("select count(*) from quira_ven.item_pedido where sequencial_item_pedido"
+                       " > 7000 and (expedido <> 1 or quantidade_expedido <> 25)"),
+        0);
+    EXPECT_EQ(
+        planta_->conta("select count(*) from quira_pcp.lote_entrada where numero_caixa like 'C%'"
+                       " and expedido = 1 and origem is null"),
+        kItens * kUnidades);
 }
 
 }  // namespace

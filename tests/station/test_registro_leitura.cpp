@@ -46,8 +46,6 @@ select n, 5010, 'ANTIGA' || n, 20 from generate_series(1, 4) n;
 
     db::Connection& conn() { return *conn_; }
 
-    std::int64_t conta(const char* sql) { return conn().scalar(sql).toInt(); }
-
     // A box of `peso` kg in stock read for `item`, with bounds that never refuse it.
     EntradaRegistro entrada(int item, double peso, int produto = 6) {
         const QString numero = QStringLiteral("00006%1").arg(++caixas_, 5, 10, QLatin1Char('0'));
@@ -70,23 +68,6 @@ select n, 5010, 'ANTIGA' || n, 20 from generate_series(1, 4) n;
                               {}}};
         e.registro.idLote = numero;
         return e;
-    }
-
-    std::int64_t linhas(int item) {
-        return conn()
-            .scalar(
-                "select count(*) from quira_ven.item_pedido_lote where"
-                " sequencial_item_pedido = :i",
-                {{"i", item}})
-            .toInt();
-    }
-    bool fechado(int item) {
-        return conn()
-                   .scalar(
-                       "select expedido from quira_ven.item_pedido where"
-                       " sequencial_item_pedido = :i",
-                       {{"i", item}})
-                   .toInt() == 1;
     }
 
     std::unique_ptr<TestDatabase> database_;
@@ -122,15 +103,15 @@ TEST_F(RegistroLeitura, DecisaoDeQuantidadeDoItemDePeso) {
         const ResultadoLeituraRegistro r = RegistraLeituraSimples(conn(), operador, e, {});
         EXPECT_EQ(operador.paineis, c.paineis);
         EXPECT_EQ(r.gravou, c.registra);
-        EXPECT_EQ(linhas(5010), 4 + (c.registra ? 1 : 0));
-        EXPECT_EQ(fechado(5010), c.fecha);
+        EXPECT_EQ(planta_->registrosDoItem(5010), 4 + (c.registra ? 1 : 0));
+        EXPECT_EQ(planta_->expedidoItem(5010), c.fecha ? 1 : 0);
         EXPECT_EQ(conn()
                       .scalar("select count(*) from quira_pcp.lote_entrada where expedido = 1"
                               " and numero_caixa = :n",
                               {{"n", e.registro.idLote}})
                       .toInt(),
                   c.registra ? 2 : 0);  // the stock lot and its shipping entry
-        EXPECT_EQ(conta("select count(*) from quira_ven.item_pedido_log"), 0);
+        EXPECT_EQ(planta_->conta("select count(*) from quira_ven.item_pedido_log"), 0);
     }
 }
 
@@ -161,7 +142,7 @@ TEST_F(RegistroLeitura, PesoForaDaFaixa) {
         const ResultadoLeituraRegistro r = RegistraLeituraSimples(conn(), operador, e, {});
         EXPECT_EQ(operador.paineis, QStringList{c.painel});
         EXPECT_EQ(r.gravou, c.registra);
-        EXPECT_EQ(fechado(5010), c.fecha);
+        EXPECT_EQ(planta_->expedidoItem(5010), c.fecha ? 1 : 0);
         const db::Result logs =
             conn().exec("select descricao, username from quira_ven.item_pedido_log");
         EXPECT_EQ(logs.rowCount(), c.log.isEmpty() ? 0 : 1);
@@ -205,7 +186,7 @@ TEST_F(RegistroLeitura, LiberacaoDeItemFechado) {
         OperadorRoteirizado operador;
         operador.respostas = {c.liberacao};
         const EntradaRegistro e = entrada(5010, 5);
-        const std::int64_t antes = linhas(5010);
+        const std::int64_t antes = planta_->registrosDoItem(5010);
         SeamsRegistro seams;
         int logins = 0;
         seams.loginLiberacao = [&] {
@@ -216,10 +197,10 @@ TEST_F(RegistroLeitura, LiberacaoDeItemFechado) {
         EXPECT_EQ(operador.paineis, QStringList{"Liberacao"});
         EXPECT_EQ(logins, c.liberacao == 1 && c.mensagem.isEmpty() ? 1 : 0);
         EXPECT_EQ(r.gravou, c.registra);
-        EXPECT_EQ(linhas(5010) - antes, c.registra ? 1 : 0);
+        EXPECT_EQ(planta_->registrosDoItem(5010) - antes, c.registra ? 1 : 0);
         EXPECT_EQ(r.passo.mensagem().mensagem, c.mensagem);
         EXPECT_EQ(operador.caixas.texts(), c.caixas);
-        EXPECT_TRUE(fechado(5010));
+        EXPECT_EQ(planta_->expedidoItem(5010), 1);
         const db::Result logs =
             conn().exec("select descricao, username, liberacao from quira_ven.item_pedido_log");
         ASSERT_EQ(logs.rowCount(), c.registra ? 1 : 0);
@@ -248,8 +229,8 @@ TEST_F(RegistroLeitura, FigurasMudamDuranteOPainelEOOperadorEPerguntadoDeNovo) {
         RegistraLeituraSimples(conn(), operador, entrada(5010, 15), {});
     EXPECT_EQ(operador.paineis, (QStringList{"Encerrar", "Opcao:peso"}));
     EXPECT_TRUE(r.gravou);
-    EXPECT_EQ(linhas(5010), 6);
-    EXPECT_TRUE(fechado(5010));
+    EXPECT_EQ(planta_->registrosDoItem(5010), 6);
+    EXPECT_EQ(planta_->expedidoItem(5010), 1);
 }
 
 TEST_F(RegistroLeitura, DepoisDoCommit) {
@@ -269,7 +250,7 @@ TEST_F(RegistroLeitura, DepoisDoCommit) {
     ResultadoLeituraRegistro r = RegistraLeituraSimples(conn(), operador, e, seams);
     EXPECT_TRUE(r.gravou);
     EXPECT_TRUE(r.avancaPedido);
-    EXPECT_TRUE(fechado(5003));
+    EXPECT_EQ(planta_->expedidoItem(5003), 1);
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(r.mensagemPosterior, QString("Impressora sem papel\rErro na impressão da Etiqueta "
                                            "Cliente."));
@@ -282,7 +263,7 @@ TEST_F(RegistroLeitura, DepoisDoCommit) {
     EXPECT_FALSE(r.gravou);
     EXPECT_TRUE(r.passo.silenciosa());
     EXPECT_EQ(impressoes, 1);
-    EXPECT_EQ(linhas(5001), 0);
+    EXPECT_EQ(planta_->registrosDoItem(5001), 0);
 }
 
 TEST_F(RegistroLeitura, RecusasAntesDeQualquerPainel) {
@@ -327,7 +308,7 @@ TEST_F(RegistroLeitura, RecusasAntesDeQualquerPainel) {
         EXPECT_EQ(r.passo.mensagem().mensagem, c.mensagem);
         EXPECT_FALSE(r.gravou);
         EXPECT_TRUE(operador.paineis.isEmpty());
-        EXPECT_EQ(linhas(5010), 4);
+        EXPECT_EQ(planta_->registrosDoItem(5010), 4);
     }
 }
 

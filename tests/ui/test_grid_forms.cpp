@@ -1,7 +1,8 @@
 // The grid forms over a table of the test database: the list's buttons by the user's
 // permissions, a detail form that inserts, changes and deletes rows of the list's own
 // query, the read-only activation, the close questions, and a refused save shown by
-// the database's translation with the typed values kept on screen.
+// the database's translation with the typed values kept on screen, and an error in a
+// bound edit's typing handler that reaches the error form.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -240,6 +241,29 @@ TEST_F(GridForms, ViolacaoDeChaveTraduzidaSemPerderODigitado) {
         [&] { d.NovoRegistro(*lista_); });
     EXPECT_EQ(nomes(), (QStringList{"1:AZUL", "2:VERDE", "4:PRETO"}));
     EXPECT_EQ(lista_->rowCount(), 3);
+}
+
+// Typing into an edit bound to a field the table does not have fails in the table; the
+// error reaches the error form and the form stays usable instead of the error escaping
+// the edit's signal.
+TEST_F(GridForms, ErroAoDigitarNoCampoVinculadoChegaAoFormularioDeErro) {
+    Detalhe d(conn(), operador_);
+    auto* ausente = new QLineEdit(d.clientArea());
+    d.bindEdit(ausente, "COR");
+    comFormAberto(
+        d,
+        [&] {
+            EXPECT_NO_THROW(emit ausente->textEdited("x"));
+            ASSERT_EQ(tradutor_->mostrados.size(), 1);
+            EXPECT_TRUE(tradutor_->mostrados.front().contains("campo desconhecido COR"))
+                << tradutor_->mostrados.front().toStdString();
+            d.codigo->setText("3");
+            emit d.codigo->textEdited("3");
+            emit d.nome->textEdited("roxo");
+            d.B_Grava()->trigger();
+        },
+        [&] { d.NovoRegistro(*lista_); });
+    EXPECT_EQ(nomes(), (QStringList{"1:AZUL", "2:VERDE", "3:ROXO"}));
 }
 
 TEST_F(GridForms, FecharComAlteracoesPerguntaSeGrava) {

@@ -255,16 +255,17 @@ void DetailGridForm::bindEdit(QLineEdit* edit, const QString& field, bool upperC
                               std::function<void()> onExit) {
     bound_.push_back({edit, field, std::move(onExit)});
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field, upperCase](QString text) {
-        if (refreshing_ || !MainTable || !MainTable->isEditing()) return;
-        if (upperCase && text != text.toUpper()) {
-            const int pos = edit->cursorPosition();
-            text = text.toUpper();
-            edit->setText(text);
-            edit->setCursorPosition(pos);
-        }
-        MainTable->setValue(field, text.isEmpty() ? db::Value() : db::Value(text));
-    });
+    app::connectGuarded(
+        edit, &QLineEdit::textEdited, this, [this, edit, field, upperCase](QString text) {
+            if (refreshing_ || !MainTable || !MainTable->isEditing()) return;
+            if (upperCase && text != text.toUpper()) {
+                const int pos = edit->cursorPosition();
+                text = text.toUpper();
+                edit->setText(text);
+                edit->setCursorPosition(pos);
+            }
+            MainTable->setValue(field, text.isEmpty() ? db::Value() : db::Value(text));
+        });
 }
 
 void DetailGridForm::refreshBoundEdits() {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/error_guard.h"
 #include "app/interaction.h"
 #include "station/regras_estacao.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -362,9 +363,9 @@ void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
     // as they change, not only after the next action.
     auto sincroniza = [this] { dispositivos_->sincroniza(ui_->NumEdit1->value() != 0); };
     for (QAbstractButton* b : clientArea()->findChildren<QAbstractButton*>()) {
-        if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, sincroniza);
+        if (b->isCheckable()) app::connectGuarded(b, &QAbstractButton::toggled, this, sincroniza);
     }
-    connect(ui_->NumEdit1, &QLineEdit::textChanged, this, sincroniza);
+    app::connectGuarded(ui_->NumEdit1, &QLineEdit::textChanged, this, sincroniza);
     connect(ui_->B_Confirma, &QPushButton::clicked, this,
             [this] { executa([this] { dispositivos_->B_ConfirmaClick(); }); });
     connect(ui_->B_Desativa, &QPushButton::clicked, this,

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "app/error_guard.h"
 #include "database/routines/config_lookup.h"
 #include "ui/forms/editable_query.h"
 #include "ui/station/colunas_grade.h"
@@ -48,8 +49,9 @@ TF_MotivoParalisacao::TF_MotivoParalisacao(db::Connection& conn, app::Interactio
     Grid = ui_->DBGrid1;
     ui_->DBGrid1->setModel(motivos_);
     ajustaColunas(ui_->DBGrid1);
-    connect(ui_->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { motivos_->setCurrent(atual.row()); });
+    app::connectGuarded(ui_->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                        this,
+                        [this](const QModelIndex& atual) { motivos_->setCurrent(atual.row()); });
     connect(motivos_, &forms::EditableQuery::currentChanged, this, [this] {
         if (motivos_->current() >= 0) ui_->DBGrid1->selectRow(motivos_->current());
     });
