@@ -29,6 +29,9 @@ void TF_ExpedicaoNovoDetalheImpressora::FormShow() {
 }
 
 void TF_ExpedicaoNovoDetalheImpressora::closeEvent(QCloseEvent* event) {
-    if (gravaPorta_) gravaPorta_(porta_impressora_);
+    // Saving the chosen port writes the workstation settings file.
+    runHandler([this] {
+        if (gravaPorta_) gravaPorta_(porta_impressora_);
+    });
     TF_Single_Form5::closeEvent(event);
 }

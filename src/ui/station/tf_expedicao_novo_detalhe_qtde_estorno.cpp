@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include "app/error_guard.h"
 #include "app/interaction.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/num_edit.h"
@@ -44,10 +45,13 @@ estacao::QuantidadeEstorno TF_ExpedicaoNovoDetalheQtdeEstorno::quantidadeEstorno
 
 void TF_ExpedicaoNovoDetalheQtdeEstorno::showEvent(QShowEvent* event) {
     TFilter5::showEvent(event);
-    // Q_MotivoEstorno again, on its first motive.
+    // Q_MotivoEstorno again, on its first motive. A database error reaches the error
+    // form instead of the event loop.
     cmbMotivoEstorno()->clear();
-    for (const estacao::MotivoEstorno& m : estacao::CarregaMotivosEstorno(conn_))
-        cmbMotivoEstorno()->addItem(m.descricao, m.id.toDouble());
+    app::guarded([this] {
+        for (const estacao::MotivoEstorno& m : estacao::CarregaMotivosEstorno(conn_))
+            cmbMotivoEstorno()->addItem(m.descricao, m.id.toDouble());
+    });
     cmbMotivoEstorno()->setCurrentIndex(cmbMotivoEstorno()->count() > 0 ? 0 : -1);
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "app/error_guard.h"
 #include "database/query.h"
 #include "station/itens_expedidos.h"
 #include "ui/forms/query_table_model.h"
@@ -30,9 +31,12 @@ QLabel* TF_Expedidos::DBTextTotal() const { return ui_->DBTextTotal; }
 
 void TF_Expedidos::showEvent(QShowEvent* event) {
     TF_Single_Form::showEvent(event);
-    modelo_->query().bind("SEQUENCIAL_ROMANEIO", vSequencialRomaneio);
-    modelo_->reopen();
-    const db::Result& r = modelo_->result();
-    ui_->DBTextTotal->setText(r.isEmpty() ? QStringLiteral("0")
-                                          : r.first("QUANTIDADE_TOTAL").toString());
+    // The shipped volumes read again; a database error reaches the error form.
+    app::guarded([this] {
+        modelo_->query().bind("SEQUENCIAL_ROMANEIO", vSequencialRomaneio);
+        modelo_->reopen();
+        const db::Result& r = modelo_->result();
+        ui_->DBTextTotal->setText(r.isEmpty() ? QStringLiteral("0")
+                                              : r.first("QUANTIDADE_TOTAL").toString());
+    });
 }
