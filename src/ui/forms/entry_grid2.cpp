@@ -3,15 +3,40 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTableView>
 
+#include "app/interaction.h"
 #include "database/errors.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/editable_query.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/grid_permissions.h"
+#include "ui/forms/relatorio_listagem.h"
+#include "ui/forms/tf_filtro_global.h"
 
 namespace forms {
+namespace {
+
+// The filter's messages when the descendant gave no operator: plain message boxes.
+class CaixasPadrao : public app::Interaction {
+public:
+    explicit CaixasPadrao(QWidget* parent) : parent_(parent) {}
+    Answer ask(Icon icon, const QString& text, const QString& caption, Buttons) override {
+        const QString titulo = caption.isEmpty() ? QStringLiteral("Expedição") : caption;
+        if (icon == Icon::Error) {
+            QMessageBox::critical(parent_, titulo, text);
+        } else {
+            QMessageBox::information(parent_, titulo, text);
+        }
+        return Answer::Ok;
+    }
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace
 
 TF_EntryGrid2::TF_EntryGrid2(db::Connection& conn, QWidget* parent)
     : TF_Global_Form(parent), conn_(conn) {
@@ -40,6 +65,8 @@ TF_EntryGrid2::TF_EntryGrid2(db::Connection& conn, QWidget* parent)
     bindHandler(novo_, [this] { B_NovoClick(); });
     bindHandler(altera_, [this] { B_AlteraClick(); });
     bindHandler(exclui_, [this] { B_ExcluiClick(); });
+    bindHandler(filtro_, [this] { B_FiltroClick(); });
+    bindHandler(print_, [this] { B_PrintClick(); });
     bindHandler(sair_, [this] { B_SairClick(); });
     installEnterNavigator(EnterPolicy::singleForm());
 }
@@ -55,8 +82,65 @@ void TF_EntryGrid2::FormShow() {
         altera_->setIconText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
         altera_->setText(altera_->iconText());
         exclui_->setEnabled(!NO_Delete);
+        print_->setEnabled(!Grid.isNull());
+        if (!MainTableFiltro) MainTableFiltro = MainTable;
+        if (MainTableFiltro) {
+            SQL_INICIAL_Filtro = MainTableFiltro->query().lines();
+            paramsIniciais_ = MainTableFiltro->query().params();
+        }
         if (MainTable) MainTable->open();
     });
+}
+
+void TF_EntryGrid2::B_FiltroClick() { filtra(false, ULTIMA_CONDICAO_EXTRA); }
+
+void TF_EntryGrid2::AplicaFiltro(const CriterioFiltro& Condicao) { filtra(true, Condicao); }
+
+void TF_EntryGrid2::filtra(bool oculto, const CriterioFiltro& extra) {
+    EditableQuery* q = MainTableFiltro ? MainTableFiltro : MainTable;
+    if (!q) return;
+    if (SQL_INICIAL_Filtro.isEmpty()) {
+        SQL_INICIAL_Filtro = q->query().lines();
+        paramsIniciais_ = q->query().params();
+    }
+    CaixasPadrao caixas(this);
+    TF_FiltroGlobal dialogo(conn_, Operador ? *Operador : caixas, this);
+    dialogo.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    dialogo.ParametersValues = paramsIniciais_;
+    dialogo.CONDICAO_EXTRA = extra;
+    dialogo.Criterio = ULTIMO_CRITERIO_Filtro;
+    const std::optional<ConsultaFiltrada> filtrada = dialogo.Filtro(oculto);
+    if (!filtrada) {
+        // Hidden, the refusal has been told and the caller's action stops with it.
+        if (oculto) app::abortSilently();
+        return;
+    }
+    const bool mesmoCriterio =
+        dialogo.Criterio == ULTIMO_CRITERIO_Filtro && extra == ULTIMA_CONDICAO_EXTRA;
+    if (mesmoCriterio && filtrada->linhas == q->query().lines()) return;
+    ULTIMO_CRITERIO_Filtro = dialogo.Criterio;
+    ULTIMO_ORDER_BY_Filtro = dialogo.Criterio.ordem.join(QStringLiteral(", "));
+    if (oculto) ULTIMA_CONDICAO_EXTRA = extra;
+    const BusyCursor busy;
+    const db::Query anterior = q->query();
+    q->query().lines() = filtrada->linhas;
+    q->query().params() = filtrada->params;
+    try {
+        q->open();
+    } catch (...) {
+        q->query() = anterior;
+        throw;
+    }
+}
+
+void TF_EntryGrid2::B_PrintClick() {
+    if (Grid.isNull()) return;
+    const RelatorioListagem relatorio(*Grid, QStringLiteral("Listagem ") + windowTitle());
+    mostraRelatorio(relatorio);
+}
+
+void TF_EntryGrid2::mostraRelatorio(const RelatorioListagem& relatorio) {
+    relatorio.visualiza(this);
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(QTableView* grid, int column) {
@@ -73,6 +157,10 @@ void TF_EntryGrid2::OnCliqueTitulo(QTableView* grid, int column) {
     db::replaceOrderBy(lines, field.toLower());
     if (!ordemAscendente_) lines.last() += QStringLiteral(" DESC");
     model->open();
+    if (model == (MainTableFiltro ? MainTableFiltro : MainTable)) {
+        ULTIMO_ORDER_BY_Filtro = field;
+        ULTIMO_CRITERIO_Filtro.ordem = QStringList{field};
+    }
 }
 
 }  // namespace forms

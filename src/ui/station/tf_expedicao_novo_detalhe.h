@@ -74,7 +74,7 @@ public:
     // "&Informações" (SpeedButton1): the manifest's shipped volumes.
     virtual void B_InformacoesClick();
     virtual void B_ImpressoraClick();
-    virtual void B_EstoqueFisicoClick() {}
+    virtual void B_EstoqueFisicoClick();
     virtual void B_ManualClick();
     virtual void B_EncerraClick();
     virtual void B_ProcessoClick();

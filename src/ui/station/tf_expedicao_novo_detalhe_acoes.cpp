@@ -1,15 +1,17 @@
 // The station window's actions on the order and the mode that open dialogs: the logins,
 // the reversal mode, the manual item closing, the release to invoicing, the boxes
 // registered for the item, the shipped volumes, the stoppage, the hook and pallet
-// counts and the printer port.
+// counts, the printer port and the physical stock of the shown product.
 #include <QLineEdit>
 
 #include "desk/consultas_mesa.h"
 #include "station/estacao_encerramento.h"
 #include "station/estacao_estorno.h"
+#include "station/estoque_fisico.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/dialogs/tf_verifica_senha.h"
 #include "ui/impressao/tf_expedicao_novo_detalhe_impressora.h"
+#include "ui/station/tf_consulta_estoque_fisico.h"
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
@@ -96,4 +98,20 @@ void TF_ExpedicaoNovoDetalhe::B_ParalizacaoClick() {
 void TF_ExpedicaoNovoDetalhe::PalletsGanchos1Click() {
     TF_ExpedicaoNovoDetalheQtdePalletGancho::abre(session_.main(), estacao_->operador(),
                                                   estacao_->contexto().sequencialRomaneio, this);
+}
+
+void TF_ExpedicaoNovoDetalhe::B_EstoqueFisicoClick() {
+    const auto parametros =
+        estacao::parametrosEstoqueFisico(session_.main(), estacao_->produtoMostrado(),
+                                         estacao_->parametroVenda("ALMOXARIFADO_PADRAO"));
+    if (!parametros) {
+        estacao_->operador().inform(
+            QStringLiteral("Atenção! É necessário selecionar um produto para efetuar a consulta!"));
+        return;
+    }
+    TF_ConsultaEstoqueFisico estoque(session_.main(), this);
+    estoque.dData_Base = parametros->dData_Base;
+    estoque.nAlmoxarifado = parametros->nAlmoxarifado;
+    estoque.nProduto = parametros->nProduto;
+    estoque.exec();
 }

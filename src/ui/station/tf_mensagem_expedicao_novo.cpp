@@ -13,6 +13,7 @@
 #include "station/estacao_expedicao.h"
 #include "ui/common/dialog_interaction.h"
 #include "ui/station/pesquisa_substituto.h"
+#include "ui/station/tf_expedicao_novo_detalhe_etiqueta_rastreabilidade.h"
 #include "ui_tf_mensagem_expedicao_novo.h"
 
 using estacao::PainelMensagem;
@@ -274,6 +275,11 @@ estacao::RespostaImportaArquivo OperadorJanela::MensagemImportaArquivo() {
 std::optional<QString> OperadorJanela::EscolheSubstituto(
     const std::vector<estacao::ProdutoSubstituto>& substitutos) {
     return pesquisaSubstituto(parent_, substitutos);
+}
+
+std::optional<QString> OperadorJanela::LeEtiquetasRastreabilidade() {
+    if (!estacao_) return std::nullopt;
+    return TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::le(*estacao_, *this, parent_);
 }
 
 bool OperadorJanela::InputBox(const QString& titulo, const QString& rotulo, QString& valor) {

@@ -93,6 +93,8 @@ public:
     estacao::RespostaImportaArquivo MensagemImportaArquivo() override;
     std::optional<QString> EscolheSubstituto(
         const std::vector<estacao::ProdutoSubstituto>& substitutos) override;
+    // "Leitura Etiquetas Rastreabilidade" over the station's connection and reader.
+    std::optional<QString> LeEtiquetasRastreabilidade() override;
     bool InputBox(const QString& titulo, const QString& rotulo, QString& valor) override;
 
 private:

@@ -47,6 +47,7 @@ TF_MotivoParalisacao::TF_MotivoParalisacao(db::Connection& conn, app::Interactio
         this);
     MainTable = motivos_;
     Grid = ui_->DBGrid1;
+    Operador = &interaction_;
     ui_->DBGrid1->setModel(motivos_);
     ajustaColunas(ui_->DBGrid1);
     app::connectGuarded(ui_->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
