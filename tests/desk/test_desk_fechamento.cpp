@@ -739,4 +739,152 @@ TEST_F(LiberacaoCarga, WithoutASenderTheReleaseStaysAndTheOperatorIsTold) {
     EXPECT_EQ(valor("select count(*) from quira.notificacao", 0).toInt(), 0);
 }
 
+// The Protheus integration of a closing and of its reversal: in the transaction that
+// seals or unseals the manifest, before the webhook, so that the seal, the integration
+// and the receiver never disagree.
+class FechamentoComProtheus : public EstornoFechamento {
+protected:
+    void SetUp() override {
+        EstornoFechamento::SetUp();
+        conn().runScript(R"(
+INSERT INTO quira_mat.integracao_api (id_integracao_api, nome, url)
+VALUES (2, 'Totvs Protheus', 'https://protheus.local/api');
+INSERT INTO quira_mat.integracao_recurso (id_integracao_recurso, id_integracao_api,
+       nome_recurso, stored_procedure)
+VALUES (20, 2, 'ROMANEIOEXPEDICAO', 'integra_romaneio'),
+       (21, 2, 'RECLASSIFICACAO', 'integra_reclassificacao');
+CREATE TABLE chamada_protheus (chamada text);
+CREATE TABLE protheus_fora (recurso text);
+CREATE PROCEDURE integra_romaneio(chave text, operacao text) LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM protheus_fora WHERE recurso = 'romaneio') THEN
+        RAISE EXCEPTION 'Protheus recusou o romaneio %', chave;
+    END IF;
+    INSERT INTO chamada_protheus VALUES ('romaneio ' || chave || ' ' || operacao);
+END $$;
+CREATE PROCEDURE integra_reclassificacao(chave text, operacao text, extra text)
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM protheus_fora WHERE recurso = 'reclassificacao') THEN
+        RAISE EXCEPTION 'Protheus fora do ar';
+    END IF;
+    INSERT INTO chamada_protheus VALUES ('reclassificacao ' || chave || ' ' || operacao || ' '
+                                         || extra);
+END $$;
+)");
+        aberto_ = pronto();
+    }
+
+    void foraDoAr(const char* recurso) {
+        conn().exec("insert into protheus_fora values (:r)", {{"r", recurso}});
+    }
+    QStringList chamadas() {
+        const db::Result r = conn().exec("select chamada from chamada_protheus order by 1 desc");
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i) out << r.value(i, 0).toString();
+        return out;
+    }
+    bool fecha() {
+        RegistroRomaneio r = registro(aberto_);
+        r.define("NUMERO_LACRE", "0099001");
+        return grava(r);
+    }
+
+    double aberto_ = 0;
+};
+
+TEST_F(FechamentoComProtheus, TheClosingTellsProtheusThenTheReceiverInOneTransaction) {
+    ASSERT_TRUE(fecha());
+    const QString k = QString::number(aberto_);
+    EXPECT_EQ(chamadas(), QStringList({"romaneio " + k + " I", "reclassificacao " + k + " I EX"}));
+    EXPECT_EQ(lacre(aberto_).toString(), QStringLiteral("0099001"));
+    ASSERT_EQ(server_->requests.size(), 1u);
+    EXPECT_TRUE(interaction_.shown.empty());
+}
+
+TEST_F(FechamentoComProtheus, AFailedIntegrationSendsNothingAndLeavesTheManifestOpen) {
+    struct Caso {
+        const char* recurso;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{"romaneio", "Protheus recusou o romaneio"},
+                          {"reclassificacao", "Protheus fora do ar"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recurso);
+        conn().exec("delete from protheus_fora");
+        foraDoAr(c.recurso);
+        interaction_.shown.clear();
+        EXPECT_FALSE(fecha());
+        ASSERT_EQ(interaction_.shown.size(), 1u);
+        EXPECT_TRUE(interaction_.shown.front().text.contains(QString::fromUtf8(c.mensagem)));
+        EXPECT_TRUE(lacre(aberto_).isNull());
+        EXPECT_TRUE(chamadas().isEmpty()) << "the first call went back with the rest";
+        EXPECT_TRUE(server_->requests.empty()) << "the receiver never heard of it";
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(FechamentoComProtheus, AFailedWebhookUndoesTheIntegrationToo) {
+    responde(R"({"status":"Erro","message":"Romaneio recusado"})");
+    EXPECT_FALSE(fecha());
+    EXPECT_EQ(interaction_.texts(), QStringList{kErroWebhook + "Romaneio recusado"});
+    EXPECT_TRUE(lacre(aberto_).isNull());
+    EXPECT_TRUE(chamadas().isEmpty());
+}
+
+TEST_F(FechamentoComProtheus, ReversalIntegratesInsideItsTransaction) {
+    estorna();
+    const QString k = QString::number(seq_);
+    EXPECT_EQ(chamadas(), QStringList({"romaneio " + k + " D", "reclassificacao " + k + " D EX"}));
+    EXPECT_TRUE(lacre(seq_).isNull());
+    ASSERT_EQ(server_->requests.size(), 1u);
+}
+
+TEST_F(FechamentoComProtheus, AFailedReversalKeepsTheClosingTheWeighingAndTheReceiverAsTheyWere) {
+    foraDoAr("reclassificacao");
+    estorna();
+    EXPECT_TRUE(interaction_.texts().last().contains(QStringLiteral("Protheus fora do ar")));
+    EXPECT_EQ(lacre(seq_).toString(), QStringLiteral("0045871"));
+    EXPECT_EQ(pesoBruto(), 32000.0);
+    EXPECT_TRUE(chamadas().isEmpty());
+    EXPECT_TRUE(server_->requests.empty());
+    EXPECT_EQ(reaberturas_, 0);
+
+    conn().exec("delete from protheus_fora");
+    responde(R"({"status":"Erro","message":"Romaneio já faturado no destino"})");
+    EXPECT_THROW(estorna(), app::SilentAbort);
+    EXPECT_EQ(lacre(seq_).toString(), QStringLiteral("0045871"));
+    EXPECT_TRUE(chamadas().isEmpty()) << "the webhook's refusal undid the integration";
+}
+
+TEST_F(FechamentoRomaneio, AManifestAlreadyClosedIsNotClosedAgain) {
+    const double seq = pronto();
+    // Another desk closed it after this desk's list was read.
+    conn().exec(
+        "update quira_ven.romaneio set numero_lacre = 'OUTRO' where "
+        "sequencial_romaneio = :k",
+        {{"k", seq}});
+    int reaberturas = 0;
+    desk::OperacoesFechamento op;
+    op.loginAprovacao = [] {
+        ADD_FAILURE() << "approval asked";
+        return std::optional<QString>("SUPERVISOR");
+    };
+    op.reabreRomaneios = [&] { ++reaberturas; };
+    EXPECT_THROW(fechamento(op).b_fechamentoClick(seq), app::SilentAbort);
+    EXPECT_EQ(interaction_.texts(),
+              QStringList{QStringLiteral("O Romaneio %1 já está fechado. A lista de romaneios foi "
+                                         "atualizada.")
+                              .arg(seq)});
+    EXPECT_EQ(reaberturas, 1);
+
+    // An editor opened on the sealed row cannot save it either: no second closing.
+    interaction_.shown.clear();
+    RegistroRomaneio r = registro(seq);
+    r.define("NUMERO_LACRE", "0045871");
+    EXPECT_FALSE(grava(r));
+    EXPECT_EQ(lacre(seq).toString(), QStringLiteral("OUTRO"));
+    EXPECT_TRUE(server_->requests.empty());
+}
+
 }  // namespace

@@ -179,6 +179,28 @@ TEST_F(JanelaFechamento, ALoadReleaseDisablesTheButtonForTheRow) {
     EXPECT_FALSE(j.B_LiberarCarga()->isEnabled());
 }
 
+TEST_F(JanelaFechamento, WithoutAWeighingThereIsNoLoadToRelease) {
+    const double seq = carregado();
+    MesaRoteirizada& j = abre();
+    j.cbConcluido()->click();
+    vaiPara(seq);
+    ASSERT_TRUE(j.B_LiberarCarga()->isVisible());
+    EXPECT_FALSE(j.B_LiberarCarga()->isEnabled());
+    // Reached anyway (the station asks the same), nothing is asked or written.
+    bool pediuSenha = false;
+    j.liberacao.verificaSenha = [&] {
+        pediuSenha = true;
+        return std::optional<QString>("postgres");
+    };
+    EXPECT_FALSE(desk::LiberacaoCarga(conn(), interaction_, j.liberacao).liberacaoCargaMaxima(seq));
+    EXPECT_FALSE(pediuSenha);
+    EXPECT_EQ(interaction_.texts(),
+              QStringList{QStringLiteral("ATENÇÃO! O Romaneio %1 não possui pesagem cadastrada: "
+                                         "não há carga máxima a liberar.")
+                              .arg(seq)});
+    EXPECT_EQ(conn().scalar("select count(*) from quira_ven.log_permissao_carga_exp").toInt(), 0);
+}
+
 class EditorJanela : public JanelaFechamento {
 protected:
     void SetUp() override {
