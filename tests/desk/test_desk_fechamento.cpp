@@ -10,10 +10,12 @@
 #include "app/interaction.h"
 #include "database/session.h"
 #include "desk/consultas_mesa.h"
+#include "desk/fechamento/certificados_romaneio.h"
 #include "desk/fechamento/editor_romaneio.h"
 #include "desk/fechamento/fechamento_romaneio.h"
 #include "desk/fechamento/gravacao_romaneio.h"
 #include "desk/fechamento/liberacao_carga.h"
+#include "desk/fechamento/mascara_edicao.h"
 #include "desk/fechamento/registro_romaneio.h"
 #include "desk/fechamento/validacao_fechamento.h"
 #include "desk/regras_mesa.h"
@@ -449,6 +451,109 @@ TEST_F(FechamentoRomaneio, TheEditorsWeighingFillsThePlateUnlessCancelled) {
     EXPECT_EQ(interaction_.texts(), QStringList{"Esta Pesagem está cancelada!"});
     EXPECT_EQ(r.valor("PLACA_VEICULO").toString(), QStringLiteral("QRA1A23"));
     EXPECT_EQ(r.valor("ID_PESAGEM").toDouble(), pesagem) << "the value stays";
+}
+
+TEST(MascaraEdicao, TheHostsMasksBecomeQtMasks) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"", ""},
+        {";1;_", ""},
+        {">LLLL 000000-0;1;_", ">AAAA 999999-9;_"},
+        {"!>LLLU 000000-0;0; ", ">AAAU 999999-9; "},
+        {"aaa-99;1", "nnn-00;_"},
+        {"<>CCcc", "!XXxx;_"},
+        {"\\L0:00", "\\L9:99;_"},
+        {"NX-0", "\\N\\X-9;_"},
+    };
+    for (const auto& [host, qt] : casos) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(desk::mascaraEdicaoQt(QString::fromLatin1(host)), QString::fromLatin1(qt));
+    }
+}
+
+TEST_F(FechamentoRomaneio, TheEditorsMasksFollowTheCompanyAndItsCustomers) {
+    const double seq = pronto();
+    auto estado = [&] {
+        desk::EditorRomaneio editor(*session_, interaction_, registro(seq), "SUPERVISOR", false,
+                                    opcoes_);
+        editor.inicia();
+        return editor.estado();
+    };
+    EXPECT_TRUE(estado().mascaraPlaca) << "a Brazilian company, customers at home";
+    EXPECT_TRUE(estado().mascaraContainer.isEmpty());
+
+    conn().exec(
+        "insert into quira_ven.parametro_exportacao (codigo_empresa, mascara_numero_container)"
+        " values (1, '>LLLL 000000-0;1;_')");
+    EXPECT_EQ(estado().mascaraContainer, QStringLiteral(">AAAA 999999-9;_"));
+
+    conn().runScript(R"(
+INSERT INTO quira_ven.entidade (id_entidade, nome, tipo_entidade) VALUES (40, 'IMPORTADOR', 'E');
+INSERT INTO quira_fin.cliente (codigo_cliente, id_entidade) VALUES (40, 40);
+)");
+    conn().exec("update quira_ven.pedido set codigo_cliente = 40 where sequencial_romaneio = :k",
+                {{"k", seq}});
+    EXPECT_FALSE(estado().mascaraPlaca) << "a customer abroad: foreign plates";
+    conn().exec("update quira_ven.pedido set codigo_cliente = null");
+    conn().exec("update quira_fis.empresa set codigo_pais = 595 where codigo_empresa = 1");
+    EXPECT_FALSE(estado().mascaraPlaca) << "a company of another country";
+}
+
+TEST_F(FechamentoRomaneio, TheSealTimeIsTypedOnTheDepartureDayAndSaved) {
+    const double seq = pronto();
+    conn().exec(
+        "update quira_ven.romaneio set data_saida = '2024-03-11 06:00' where "
+        "sequencial_romaneio = :k",
+        {{"k", seq}});
+    desk::EditorRomaneio editor(*session_, interaction_, registro(seq), "SUPERVISOR", false,
+                                opcoes_);
+    struct Caso {
+        const char* texto;
+        bool aceito;
+        const char* horario;  // what the field shows afterwards
+    };
+    const Caso casos[] = {
+        {"17:40", true, "17:40"},  {"__:__", true, ""},       {"07:05", true, "07:05"},
+        {"25:10", false, "07:05"}, {"1_:__", false, "07:05"}, {" : ", true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        interaction_.shown.clear();
+        EXPECT_EQ(editor.defineHorarioLacre(QString::fromLatin1(c.texto)), c.aceito);
+        EXPECT_EQ(editor.horarioLacre(), QString::fromLatin1(c.horario));
+        EXPECT_EQ(interaction_.texts(),
+                  c.aceito ? QStringList()
+                           : QStringList{"Horário Lacre inválido! Informe a hora e os minutos "
+                                         "(hh:mm)."});
+    }
+    ASSERT_TRUE(editor.defineHorarioLacre("17:40"));
+    editor.registro().define("NUMERO_LACRE", "0045871");
+    EXPECT_TRUE(editor.grava().valido);
+    EXPECT_EQ(valor("select to_char(horario_lacre, 'YYYY-MM-DD HH24:MI') from quira_ven.romaneio"
+                    " where sequencial_romaneio = :k",
+                    seq)
+                  .toString(),
+              QStringLiteral("2024-03-11 17:40"));
+}
+
+TEST_F(FechamentoRomaneio, CertificatesAreWrittenAtOnceAndNeverBlank) {
+    const double seq = pronto();
+    desk::CertificadosRomaneio certificados(conn(), seq);
+    const db::Value primeiro = certificados.adiciona(" CSN-1 ");
+    EXPECT_FALSE(primeiro.isNull());
+    EXPECT_TRUE(certificados.adiciona("  ").isNull());
+    const db::Value segundo = certificados.adiciona("CSN-2");
+    EXPECT_TRUE(certificados.altera(segundo, "CSN-2B"));
+    EXPECT_FALSE(certificados.altera(primeiro, " "));
+    certificados.exclui(segundo);
+    const QList<desk::CertificadoRomaneio> lista = certificados.lista();
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.front().numero, QStringLiteral("CSN-1"));
+    EXPECT_FALSE(conn().inTransaction()) << "nothing waits for the editor's save";
+    EXPECT_EQ(valor("select count(*) from quira_ven.romaneio_certificado where "
+                    "sequencial_romaneio = :k",
+                    seq)
+                  .toInt(),
+              1);
 }
 
 class EstornoFechamento : public FechamentoRomaneio {

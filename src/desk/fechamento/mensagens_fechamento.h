@@ -59,6 +59,10 @@ inline constexpr char kRomaneioAlterado[] =
     "O Romaneio %1 foi fechado ou alterado por outro usuário enquanto era editado. Feche a "
     "tela e verifique o romaneio antes de gravar novamente.";
 
+// The manifest editor's "Horário Lacre".
+inline constexpr char kHorarioLacreInvalido[] =
+    "Horário Lacre inválido! Informe a hora e os minutos (hh:mm).";
+
 // Reversal of closing.
 inline constexpr char kSemPermissaoEstorno[] =
     "Usuário não possui permissão para estornar o fechamento !";
