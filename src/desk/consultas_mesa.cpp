@@ -127,4 +127,17 @@ bool possuiLiberacaoCargaMaxima(db::Connection& conn, const db::Value& sequencia
     return existe.toInt() == 1;
 }
 
+bool possuiPesagemCadastrada(db::Connection& conn, const db::Value& sequencialRomaneio) {
+    return conn.scalar(
+                   "SELECT /*PRG #7842*/ CASE WHEN (R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL\n"
+                   "                            AND R.ID_PESAGEM IS NOT NULL)\n"
+                   "                        OR M.ID_PESAGEM IS NOT NULL THEN 1 ELSE 0 END\n"
+                   "  FROM QUIRA_VEN.ROMANEIO R\n"
+                   "  LEFT JOIN QUIRA_VEN.ROMANEIO M\n"
+                   "    ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO_MESTRE\n"
+                   " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                   {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}})
+               .toInt() == 1;
+}
+
 }  // namespace desk

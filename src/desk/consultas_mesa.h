@@ -46,4 +46,7 @@ bool RomaneioEncerrado(db::Connection& conn, const db::Value& sequencialRomaneio
 // its master and the master's weighing.
 bool possuiLiberacaoCargaMaxima(db::Connection& conn, const db::Value& sequencialRomaneio);
 
+// True when the manifest, or its master, has a weighing.
+bool possuiPesagemCadastrada(db::Connection& conn, const db::Value& sequencialRomaneio);
+
 }  // namespace desk

@@ -146,8 +146,10 @@ EstadoBotoes MesaExpedicao::moveParaLinha(int linha) {
         atual.expedidos = campoAtual("EXPEDIDOS").toInt();
         atual.localExpedicao = campoAtual("LOCAL_EXPEDICAO").toString();
         atual.romaneioEncerrado = RomaneioEncerrado(conn_, sequencial);
-        if (utilizaValidacaoCapacidadeCarga)
+        if (utilizaValidacaoCapacidadeCarga) {
+            atual.possuiPesagem = possuiPesagemCadastrada(conn_, sequencial);
             atual.possuiLiberacaoCarga = possuiLiberacaoCargaMaxima(conn_, sequencial);
+        }
     }
     return estadoBotoes(atual, utilizaValidacaoCapacidadeCarga);
 }

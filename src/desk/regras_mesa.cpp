@@ -15,7 +15,8 @@ EstadoBotoes estadoBotoes(const LinhaAtual& linha, bool liberarCargaVisivel) {
     estado.detalhes = true;
     estado.fechamento = linha.expedidos == linha.pedidos;
     estado.encerrar = linha.localExpedicao != u"M";
-    if (liberarCargaVisivel) estado.liberarCarga = !linha.possuiLiberacaoCarga;
+    if (liberarCargaVisivel)
+        estado.liberarCarga = linha.possuiPesagem && !linha.possuiLiberacaoCarga;
     return estado;
 }
 

@@ -24,6 +24,7 @@ struct LinhaAtual {
     QString localExpedicao;             // LOCAL_EXPEDICAO
     bool romaneioEncerrado = false;     // no item of its orders is unshipped
     bool possuiLiberacaoCarga = false;  // its weighing already has a maximum-load release
+    bool possuiPesagem = false;         // it (or its master) has a weighing
 };
 
 struct EstadoBotoes {
@@ -39,7 +40,8 @@ struct EstadoBotoes {
 // Button states after every move in the list. "&Fechamento" needs every order
 // shipped; "Encerrar &Romaneio" turns into "Desfazer Encerramento" on an ended
 // manifest and is disabled for manifests shipped from the store ('M'); "&Liberar
-// Carga" needs a manifest without a release. Without a current row the buttons that
+// Carga" needs a manifest with a weighing (a release belongs to one) and without a
+// release yet. Without a current row the buttons that
 // act on one are disabled.
 EstadoBotoes estadoBotoes(const LinhaAtual& linha, bool liberarCargaVisivel);
 

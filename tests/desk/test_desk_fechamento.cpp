@@ -10,10 +10,12 @@
 #include "app/interaction.h"
 #include "database/session.h"
 #include "desk/consultas_mesa.h"
+#include "desk/fechamento/certificados_romaneio.h"
 #include "desk/fechamento/editor_romaneio.h"
 #include "desk/fechamento/fechamento_romaneio.h"
 #include "desk/fechamento/gravacao_romaneio.h"
 #include "desk/fechamento/liberacao_carga.h"
+#include "desk/fechamento/mascara_edicao.h"
 #include "desk/fechamento/registro_romaneio.h"
 #include "desk/fechamento/validacao_fechamento.h"
 #include "desk/regras_mesa.h"
@@ -451,6 +453,109 @@ TEST_F(FechamentoRomaneio, TheEditorsWeighingFillsThePlateUnlessCancelled) {
     EXPECT_EQ(r.valor("ID_PESAGEM").toDouble(), pesagem) << "the value stays";
 }
 
+TEST(MascaraEdicao, TheHostsMasksBecomeQtMasks) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"", ""},
+        {";1;_", ""},
+        {">LLLL 000000-0;1;_", ">AAAA 999999-9;_"},
+        {"!>LLLU 000000-0;0; ", ">AAAU 999999-9; "},
+        {"aaa-99;1", "nnn-00;_"},
+        {"<>CCcc", "!XXxx;_"},
+        {"\\L0:00", "\\L9:99;_"},
+        {"NX-0", "\\N\\X-9;_"},
+    };
+    for (const auto& [host, qt] : casos) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(desk::mascaraEdicaoQt(QString::fromLatin1(host)), QString::fromLatin1(qt));
+    }
+}
+
+TEST_F(FechamentoRomaneio, TheEditorsMasksFollowTheCompanyAndItsCustomers) {
+    const double seq = pronto();
+    auto estado = [&] {
+        desk::EditorRomaneio editor(*session_, interaction_, registro(seq), "SUPERVISOR", false,
+                                    opcoes_);
+        editor.inicia();
+        return editor.estado();
+    };
+    EXPECT_TRUE(estado().mascaraPlaca) << "a Brazilian company, customers at home";
+    EXPECT_TRUE(estado().mascaraContainer.isEmpty());
+
+    conn().exec(
+        "insert into quira_ven.parametro_exportacao (codigo_empresa, mascara_numero_container)"
+        " values (1, '>LLLL 000000-0;1;_')");
+    EXPECT_EQ(estado().mascaraContainer, QStringLiteral(">AAAA 999999-9;_"));
+
+    conn().runScript(R"(
+INSERT INTO quira_ven.entidade (id_entidade, nome, tipo_entidade) VALUES (40, 'IMPORTADOR', 'E');
+INSERT INTO quira_fin.cliente (codigo_cliente, id_entidade) VALUES (40, 40);
+)");
+    conn().exec("update quira_ven.pedido set codigo_cliente = 40 where sequencial_romaneio = :k",
+                {{"k", seq}});
+    EXPECT_FALSE(estado().mascaraPlaca) << "a customer abroad: foreign plates";
+    conn().exec("update quira_ven.pedido set codigo_cliente = null");
+    conn().exec("update quira_fis.empresa set codigo_pais = 595 where codigo_empresa = 1");
+    EXPECT_FALSE(estado().mascaraPlaca) << "a company of another country";
+}
+
+TEST_F(FechamentoRomaneio, TheSealTimeIsTypedOnTheDepartureDayAndSaved) {
+    const double seq = pronto();
+    conn().exec(
+        "update quira_ven.romaneio set data_saida = '2024-03-11 06:00' where "
+        "sequencial_romaneio = :k",
+        {{"k", seq}});
+    desk::EditorRomaneio editor(*session_, interaction_, registro(seq), "SUPERVISOR", false,
+                                opcoes_);
+    struct Caso {
+        const char* texto;
+        bool aceito;
+        const char* horario;  // what the field shows afterwards
+    };
+    const Caso casos[] = {
+        {"17:40", true, "17:40"},  {"__:__", true, ""},       {"07:05", true, "07:05"},
+        {"25:10", false, "07:05"}, {"1_:__", false, "07:05"}, {" : ", true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        interaction_.shown.clear();
+        EXPECT_EQ(editor.defineHorarioLacre(QString::fromLatin1(c.texto)), c.aceito);
+        EXPECT_EQ(editor.horarioLacre(), QString::fromLatin1(c.horario));
+        EXPECT_EQ(interaction_.texts(),
+                  c.aceito ? QStringList()
+                           : QStringList{"Horário Lacre inválido! Informe a hora e os minutos "
+                                         "(hh:mm)."});
+    }
+    ASSERT_TRUE(editor.defineHorarioLacre("17:40"));
+    editor.registro().define("NUMERO_LACRE", "0045871");
+    EXPECT_TRUE(editor.grava().valido);
+    EXPECT_EQ(valor("select to_char(horario_lacre, 'YYYY-MM-DD HH24:MI') from quira_ven.romaneio"
+                    " where sequencial_romaneio = :k",
+                    seq)
+                  .toString(),
+              QStringLiteral("2024-03-11 17:40"));
+}
+
+TEST_F(FechamentoRomaneio, CertificatesAreWrittenAtOnceAndNeverBlank) {
+    const double seq = pronto();
+    desk::CertificadosRomaneio certificados(conn(), seq);
+    const db::Value primeiro = certificados.adiciona(" CSN-1 ");
+    EXPECT_FALSE(primeiro.isNull());
+    EXPECT_TRUE(certificados.adiciona("  ").isNull());
+    const db::Value segundo = certificados.adiciona("CSN-2");
+    EXPECT_TRUE(certificados.altera(segundo, "CSN-2B"));
+    EXPECT_FALSE(certificados.altera(primeiro, " "));
+    certificados.exclui(segundo);
+    const QList<desk::CertificadoRomaneio> lista = certificados.lista();
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.front().numero, QStringLiteral("CSN-1"));
+    EXPECT_FALSE(conn().inTransaction()) << "nothing waits for the editor's save";
+    EXPECT_EQ(valor("select count(*) from quira_ven.romaneio_certificado where "
+                    "sequencial_romaneio = :k",
+                    seq)
+                  .toInt(),
+              1);
+}
+
 class EstornoFechamento : public FechamentoRomaneio {
 protected:
     void SetUp() override {
@@ -737,6 +842,154 @@ TEST_F(LiberacaoCarga, WithoutASenderTheReleaseStaysAndTheOperatorIsTold) {
               QStringList{"Email do Remetente não configurado para envio das Divergências de "
                           "Carga, verifique as configurações no \"Pralvo\"!"});
     EXPECT_EQ(valor("select count(*) from quira.notificacao", 0).toInt(), 0);
+}
+
+// The Protheus integration of a closing and of its reversal: in the transaction that
+// seals or unseals the manifest, before the webhook, so that the seal, the integration
+// and the receiver never disagree.
+class FechamentoComProtheus : public EstornoFechamento {
+protected:
+    void SetUp() override {
+        EstornoFechamento::SetUp();
+        conn().runScript(R"(
+INSERT INTO quira_mat.integracao_api (id_integracao_api, nome, url)
+VALUES (2, 'Totvs Protheus', 'https://protheus.local/api');
+INSERT INTO quira_mat.integracao_recurso (id_integracao_recurso, id_integracao_api,
+       nome_recurso, stored_procedure)
+VALUES (20, 2, 'ROMANEIOEXPEDICAO', 'integra_romaneio'),
+       (21, 2, 'RECLASSIFICACAO', 'integra_reclassificacao');
+CREATE TABLE chamada_protheus (chamada text);
+CREATE TABLE protheus_fora (recurso text);
+CREATE PROCEDURE integra_romaneio(chave text, operacao text) LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM protheus_fora WHERE recurso = 'romaneio') THEN
+        RAISE EXCEPTION 'Protheus recusou o romaneio %', chave;
+    END IF;
+    INSERT INTO chamada_protheus VALUES ('romaneio ' || chave || ' ' || operacao);
+END $$;
+CREATE PROCEDURE integra_reclassificacao(chave text, operacao text, extra text)
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM protheus_fora WHERE recurso = 'reclassificacao') THEN
+        RAISE EXCEPTION 'Protheus fora do ar';
+    END IF;
+    INSERT INTO chamada_protheus VALUES ('reclassificacao ' || chave || ' ' || operacao || ' '
+                                         || extra);
+END $$;
+)");
+        aberto_ = pronto();
+    }
+
+    void foraDoAr(const char* recurso) {
+        conn().exec("insert into protheus_fora values (:r)", {{"r", recurso}});
+    }
+    QStringList chamadas() {
+        const db::Result r = conn().exec("select chamada from chamada_protheus order by 1 desc");
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i) out << r.value(i, 0).toString();
+        return out;
+    }
+    bool fecha() {
+        RegistroRomaneio r = registro(aberto_);
+        r.define("NUMERO_LACRE", "0099001");
+        return grava(r);
+    }
+
+    double aberto_ = 0;
+};
+
+TEST_F(FechamentoComProtheus, TheClosingTellsProtheusThenTheReceiverInOneTransaction) {
+    ASSERT_TRUE(fecha());
+    const QString k = QString::number(aberto_);
+    EXPECT_EQ(chamadas(), QStringList({"romaneio " + k + " I", "reclassificacao " + k + " I EX"}));
+    EXPECT_EQ(lacre(aberto_).toString(), QStringLiteral("0099001"));
+    ASSERT_EQ(server_->requests.size(), 1u);
+    EXPECT_TRUE(interaction_.shown.empty());
+}
+
+TEST_F(FechamentoComProtheus, AFailedIntegrationSendsNothingAndLeavesTheManifestOpen) {
+    struct Caso {
+        const char* recurso;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{"romaneio", "Protheus recusou o romaneio"},
+                          {"reclassificacao", "Protheus fora do ar"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recurso);
+        conn().exec("delete from protheus_fora");
+        foraDoAr(c.recurso);
+        interaction_.shown.clear();
+        EXPECT_FALSE(fecha());
+        ASSERT_EQ(interaction_.shown.size(), 1u);
+        EXPECT_TRUE(interaction_.shown.front().text.contains(QString::fromUtf8(c.mensagem)));
+        EXPECT_TRUE(lacre(aberto_).isNull());
+        EXPECT_TRUE(chamadas().isEmpty()) << "the first call went back with the rest";
+        EXPECT_TRUE(server_->requests.empty()) << "the receiver never heard of it";
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(FechamentoComProtheus, AFailedWebhookUndoesTheIntegrationToo) {
+    responde(R"({"status":"Erro","message":"Romaneio recusado"})");
+    EXPECT_FALSE(fecha());
+    EXPECT_EQ(interaction_.texts(), QStringList{kErroWebhook + "Romaneio recusado"});
+    EXPECT_TRUE(lacre(aberto_).isNull());
+    EXPECT_TRUE(chamadas().isEmpty());
+}
+
+TEST_F(FechamentoComProtheus, ReversalIntegratesInsideItsTransaction) {
+    estorna();
+    const QString k = QString::number(seq_);
+    EXPECT_EQ(chamadas(), QStringList({"romaneio " + k + " D", "reclassificacao " + k + " D EX"}));
+    EXPECT_TRUE(lacre(seq_).isNull());
+    ASSERT_EQ(server_->requests.size(), 1u);
+}
+
+TEST_F(FechamentoComProtheus, AFailedReversalKeepsTheClosingTheWeighingAndTheReceiverAsTheyWere) {
+    foraDoAr("reclassificacao");
+    estorna();
+    EXPECT_TRUE(interaction_.texts().last().contains(QStringLiteral("Protheus fora do ar")));
+    EXPECT_EQ(lacre(seq_).toString(), QStringLiteral("0045871"));
+    EXPECT_EQ(pesoBruto(), 32000.0);
+    EXPECT_TRUE(chamadas().isEmpty());
+    EXPECT_TRUE(server_->requests.empty());
+    EXPECT_EQ(reaberturas_, 0);
+
+    conn().exec("delete from protheus_fora");
+    responde(R"({"status":"Erro","message":"Romaneio já faturado no destino"})");
+    EXPECT_THROW(estorna(), app::SilentAbort);
+    EXPECT_EQ(lacre(seq_).toString(), QStringLiteral("0045871"));
+    EXPECT_TRUE(chamadas().isEmpty()) << "the webhook's refusal undid the integration";
+}
+
+TEST_F(FechamentoRomaneio, AManifestAlreadyClosedIsNotClosedAgain) {
+    const double seq = pronto();
+    // Another desk closed it after this desk's list was read.
+    conn().exec(
+        "update quira_ven.romaneio set numero_lacre = 'OUTRO' where "
+        "sequencial_romaneio = :k",
+        {{"k", seq}});
+    int reaberturas = 0;
+    desk::OperacoesFechamento op;
+    op.loginAprovacao = [] {
+        ADD_FAILURE() << "approval asked";
+        return std::optional<QString>("SUPERVISOR");
+    };
+    op.reabreRomaneios = [&] { ++reaberturas; };
+    EXPECT_THROW(fechamento(op).b_fechamentoClick(seq), app::SilentAbort);
+    EXPECT_EQ(interaction_.texts(),
+              QStringList{QStringLiteral("O Romaneio %1 já está fechado. A lista de romaneios foi "
+                                         "atualizada.")
+                              .arg(seq)});
+    EXPECT_EQ(reaberturas, 1);
+
+    // An editor opened on the sealed row cannot save it either: no second closing.
+    interaction_.shown.clear();
+    RegistroRomaneio r = registro(seq);
+    r.define("NUMERO_LACRE", "0045871");
+    EXPECT_FALSE(grava(r));
+    EXPECT_EQ(lacre(seq).toString(), QStringLiteral("OUTRO"));
+    EXPECT_TRUE(server_->requests.empty());
 }
 
 }  // namespace

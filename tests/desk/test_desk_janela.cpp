@@ -236,13 +236,17 @@ TEST_F(JanelaExpedicao, OpensOnTheListWithTheCurrentManifestHighlighted) {
 TEST_F(JanelaExpedicao, ButtonsAndColoursFollowTheCurrentRow) {
     conn().exec("update quira.config_quira set utiliza_validacao_carga_exped = 1");
     const QDateTime dia(kHoje, QTime(8, 0));
-    // pending, from the store
+    // pending, from the store (each manifest with its truck weighing: a load release
+    // needs one)
     PlantaTeste::Romaneio loja{dia};
     loja.local = "M";
+    loja.pesagem = planta_->pesagem();
     const double pendente = planta_->romaneio(loja);
     planta_->item(planta_->pedido(pendente), 0);
     // in process: one of two orders shipped
-    const double processo = planta_->romaneio({dia});
+    PlantaTeste::Romaneio emProcesso{dia};
+    emProcesso.pesagem = planta_->pesagem();
+    const double processo = planta_->romaneio(emProcesso);
     planta_->item(planta_->pedido(processo), 1, 2);
     planta_->item(planta_->pedido(processo), 0);
     // concluded, shipping ended, weighing released

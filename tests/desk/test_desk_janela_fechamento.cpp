@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "support/fixed_clock.h"
 #include "support/qt_print.h"
 #include "support/scripted_interaction.h"
+#include "ui/desk/aba_certificado_sanitario.h"
 #include "ui/desk/tf_expedicao_novo.h"
 #include "ui/desk/tf_expedicao_novo_romaneio_detalhe.h"
 #include "ui/search/pesquisa_sql.h"
@@ -179,6 +182,28 @@ TEST_F(JanelaFechamento, ALoadReleaseDisablesTheButtonForTheRow) {
     EXPECT_FALSE(j.B_LiberarCarga()->isEnabled());
 }
 
+TEST_F(JanelaFechamento, WithoutAWeighingThereIsNoLoadToRelease) {
+    const double seq = carregado();
+    MesaRoteirizada& j = abre();
+    j.cbConcluido()->click();
+    vaiPara(seq);
+    ASSERT_TRUE(j.B_LiberarCarga()->isVisible());
+    EXPECT_FALSE(j.B_LiberarCarga()->isEnabled());
+    // Reached anyway (the station asks the same), nothing is asked or written.
+    bool pediuSenha = false;
+    j.liberacao.verificaSenha = [&] {
+        pediuSenha = true;
+        return std::optional<QString>("postgres");
+    };
+    EXPECT_FALSE(desk::LiberacaoCarga(conn(), interaction_, j.liberacao).liberacaoCargaMaxima(seq));
+    EXPECT_FALSE(pediuSenha);
+    EXPECT_EQ(interaction_.texts(),
+              QStringList{QStringLiteral("ATENÇÃO! O Romaneio %1 não possui pesagem cadastrada: "
+                                         "não há carga máxima a liberar.")
+                              .arg(seq)});
+    EXPECT_EQ(conn().scalar("select count(*) from quira_ven.log_permissao_carga_exp").toInt(), 0);
+}
+
 class EditorJanela : public JanelaFechamento {
 protected:
     void SetUp() override {
@@ -250,6 +275,93 @@ TEST_F(EditorJanela, SaveNeedsTheSealThenWritesAndCloses) {
     EXPECT_EQ(r.value(0, "marca_veiculo").toString(), QStringLiteral("SCANIA"));
     EXPECT_EQ(r.value(0, "frete").toString(), QStringLiteral("E"));
     EXPECT_EQ(r.value(0, "tipo_transporte").toString(), QStringLiteral("TE"));
+}
+
+TEST_F(EditorJanela, TheSealTimeIsCheckedAndSavedAndThePlatesMasked) {
+    EXPECT_EQ(campo("PLACA_VEICULO")->inputMask(), QStringLiteral(">AAA9N99;_"));
+    EXPECT_EQ(campo("PLACA_VEICULO")->text(), QStringLiteral("QRA1A23"));
+    QLineEdit* horario = campo("HORARIO_LACRE");
+    ASSERT_TRUE(horario);
+    EXPECT_EQ(horario->inputMask(), QStringLiteral("99:99;_"));
+    campo("NUMERO_LACRE")->setText(QStringLiteral("LAC-1"));
+
+    horario->setText(QStringLiteral("2599"));
+    form_->B_Grava()->trigger();
+    EXPECT_EQ(interaction_.texts(),
+              QStringList{"Horário Lacre inválido! Informe a hora e os minutos (hh:mm)."});
+    EXPECT_EQ(QApplication::focusWidget(), horario);
+    EXPECT_FALSE(form_->gravou());
+
+    horario->setText(QStringLiteral("1740"));
+    form_->B_Grava()->trigger();
+    ASSERT_TRUE(form_->gravou());
+    EXPECT_EQ(conn()
+                  .scalar("select to_char(horario_lacre, 'HH24:MI') from quira_ven.romaneio where"
+                          " sequencial_romaneio = :k",
+                          {{"k", seq_}})
+                  .toString(),
+              QStringLiteral("17:40"));
+}
+
+TEST_F(EditorJanela, CertificatesAreTypedInTheirTabAndWrittenAtOnce) {
+    EXPECT_FALSE(form_->abas()->isTabVisible(form_->abas()->indexOf(form_->certificado())))
+        << "the company keeps no certificates";
+    conn().exec("update quira_ven.parametros set utiliza_controle_csn = 1");
+    form_.reset();
+    editor_ = std::make_unique<desk::EditorRomaneio>(
+        *session_, interaction_, *desk::RegistroRomaneio::le(conn(), seq_), "POSTGRES", false,
+        integracoes::OpcoesWebhook());
+    form_ = std::make_unique<TF_ExpedicaoNovoRomaneioDetalhe>(
+        *editor_, [](const desk::Pesquisa&) { return db::Value(); });
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QTabWidget* abas = form_->abas();
+    const int aba = abas->indexOf(form_->certificado());
+    ASSERT_TRUE(abas->isTabVisible(aba));
+    EXPECT_EQ(abas->tabText(aba), QStringLiteral("Ce&rtificado Sanitário Nacional"));
+    EXPECT_TRUE(campo("CARREGAMENTO")->isVisible());
+    abas->setCurrentIndex(aba);
+    AbaCertificadoSanitario* c = form_->certificado();
+    QTableWidget* grade = c->grade();
+    EXPECT_FALSE(c->B_Modifica()->isEnabled());
+    auto gravados = [&] {
+        return conn()
+            .scalar(
+                "select string_agg(certificado_sanitario_nacional, ',' order by 1) from"
+                " quira_ven.romaneio_certificado where sequencial_romaneio = :k",
+                {{"k", seq_}})
+            .toString();
+    };
+
+    // Nothing to delete yet.
+    c->B_Exclui()->trigger();
+    ASSERT_EQ(interaction_.shown.size(), 1u);
+    EXPECT_EQ(interaction_.shown.front().text,
+              QStringLiteral("Não existe nenhum registro para ser excluído!"));
+    EXPECT_EQ(interaction_.shown.front().caption, QStringLiteral(".:: Advertência ::."));
+
+    // Insert opens a row; the number typed and Enter write it and open the next row.
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Insert);
+    ASSERT_EQ(grade->rowCount(), 1);
+    QWidget* celula = QApplication::focusWidget();
+    ASSERT_TRUE(celula && celula != grade);
+    QTest::keyClicks(celula, QStringLiteral("CSN-77"));
+    QTest::keyClick(celula, Qt::Key_Return);
+    // The cell's editor commits on its way out of the key event.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grade->rowCount() == 2; }));
+    EXPECT_EQ(gravados(), QStringLiteral("CSN-77"));
+    EXPECT_EQ(grade->currentRow(), 1);
+
+    // The blank row is dropped at the save, never written; the save goes on.
+    form_->B_Grava()->trigger();
+    EXPECT_EQ(grade->rowCount(), 1);
+    EXPECT_EQ(gravados(), QStringLiteral("CSN-77"));
+
+    grade->setCurrentCell(0, 0);
+    c->B_Exclui()->trigger();
+    EXPECT_EQ(grade->rowCount(), 0);
+    EXPECT_TRUE(gravados().isEmpty());
 }
 
 // Runs the search and, once its dialog is up, `acao` on it.

@@ -84,8 +84,8 @@ struct CasoBotoes {
 };
 
 desk::LinhaAtual linha(long long pedidos, long long expedidos, const char* local, bool encerrado,
-                       bool liberado) {
-    return {true, pedidos, expedidos, QString::fromLatin1(local), encerrado, liberado};
+                       bool liberado, bool pesagem = true) {
+    return {true, pedidos, expedidos, QString::fromLatin1(local), encerrado, liberado, pesagem};
 }
 
 TEST(EstadoBotoes, FollowTheCurrentRow) {
@@ -103,6 +103,9 @@ TEST(EstadoBotoes, FollowTheCurrentRow) {
         {"release possible", linha(1, 0, "L", false, false), true, false, true,
          desk::kCaptionEncerrar, true},
         {"already released", linha(1, 0, "L", false, true), true, false, true,
+         desk::kCaptionEncerrar, false},
+        // A release belongs to a weighing: without one there is nothing to release.
+        {"no weighing", linha(1, 0, "L", false, false, false), true, false, true,
          desk::kCaptionEncerrar, false},
         {"no current row", desk::LinhaAtual{}, true, false, false, desk::kCaptionEncerrar, false},
     };

@@ -117,9 +117,8 @@ QString chamaProcedimento(db::Connection& conn, TRecursoIntegracaoProtheus recur
 
 }  // namespace
 
-bool ExecutaIntegracaoProtheus(db::Connection& conn, app::Interaction& ui,
-                               TRecursoIntegracaoProtheus recurso, const QString& chave,
-                               int operacao, const QString& extra) {
+QString FalhaIntegracaoProtheus(db::Connection& conn, TRecursoIntegracaoProtheus recurso,
+                                const QString& chave, int operacao, const QString& extra) {
     QString falha;
     try {
         falha = chamaProcedimento(conn, recurso, chave, operacao, extra);
@@ -127,6 +126,13 @@ bool ExecutaIntegracaoProtheus(db::Connection& conn, app::Interaction& ui,
         falha = QString::fromUtf8(e.what());
         if (falha.isEmpty()) falha = QStringLiteral("Erro ao executar a integração.");
     }
+    return falha;
+}
+
+bool ExecutaIntegracaoProtheus(db::Connection& conn, app::Interaction& ui,
+                               TRecursoIntegracaoProtheus recurso, const QString& chave,
+                               int operacao, const QString& extra) {
+    const QString falha = FalhaIntegracaoProtheus(conn, recurso, chave, operacao, extra);
     // Shown only after the savepoint is gone, so no dialog waits inside it.
     if (falha.isEmpty()) return true;
     ui.inform(falha);

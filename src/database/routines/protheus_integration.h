@@ -57,5 +57,10 @@ bool IntegracaoProtheusAtiva(db::Connection& conn);
 bool ExecutaIntegracaoProtheus(db::Connection& conn, app::Interaction& ui,
                                TRecursoIntegracaoProtheus recurso, const QString& chave,
                                int operacao, const QString& extra = {});
+// The same call without showing anything: the text ExecutaIntegracaoProtheus would
+// show when it failed, empty when it succeeded. For callers inside a transaction that
+// must roll back before the operator reads the message.
+QString FalhaIntegracaoProtheus(db::Connection& conn, TRecursoIntegracaoProtheus recurso,
+                                const QString& chave, int operacao, const QString& extra = {});
 
 }  // namespace rotinas

@@ -6,6 +6,7 @@
 #include "database/routines/weighing_validation.h"
 #include "database/session.h"
 #include "desk/fechamento/gravacao_romaneio.h"
+#include "desk/fechamento/mascara_edicao.h"
 #include "desk/fechamento/mensagens_fechamento.h"
 
 namespace desk {
@@ -31,7 +32,8 @@ EditorRomaneio::EditorRomaneio(db::Session& sessao, app::Interaction& interactio
       registro_(std::move(registro)),
       usuario_(std::move(usuario)),
       solicitaPlaca_(solicitaPlaca),
-      opcoes_(std::move(opcoes)) {}
+      opcoes_(std::move(opcoes)),
+      certificados_(sessao.main(), registro_.sequencial()) {}
 
 void EditorRomaneio::inicia() {
     db::Connection& conn = sessao_.main();
@@ -58,6 +60,26 @@ void EditorRomaneio::inicia() {
                                                  QStringLiteral("sequencial_transportadora"),
                                                  QStringLiteral("codigo_empresa"), empresa);
     if (!padrao.isNull()) define("SEQUENCIAL_TRANSPORTADORA", padrao);
+
+    const db::Result exportacao = conn.exec(
+        "SELECT /*PRG #7918*/ P.MASCARA_CERTIFICADO_SANITARIO, P.MASCARA_NUMERO_CONTAINER\n"
+        "  FROM QUIRA_VEN.PARAMETRO_EXPORTACAO P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        {{"CODIGO_EMPRESA", empresa}});
+    estado_.mascaraContainer =
+        mascaraEdicaoQt(exportacao.first("MASCARA_NUMERO_CONTAINER").toString());
+    const db::Value pais = conn.scalar(
+        "SELECT /*PRG #7918*/ P.CODIGO_PAIS FROM QUIRA_FIS.EMPRESA P\n"
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        {{"CODIGO_EMPRESA", empresa}});
+    const bool clienteExterior =
+        conn.scalar(
+                "SELECT /*PRG #7918*/ COUNT(*) FROM QUIRA_VEN.PEDIDO P\n"
+                "  JOIN QUIRA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\n"
+                "  JOIN QUIRA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE\n"
+                " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND E.TIPO_ENTIDADE = 'E'",
+                {{"SEQUENCIAL_ROMANEIO", seq}})
+            .toInt() > 0;
+    estado_.mascaraPlaca = !pais.isNull() && pais.toInt() == 55 && !clienteExterior;
 
     const db::Result parametros = conn.exec(
         "SELECT /*PRG #7918*/ UTILIZA_CONTROLE_CSN, VERSAO_XML_NFE, UTILIZA_SELO_FISCAL\n"
@@ -92,6 +114,32 @@ void EditorRomaneio::inicia() {
         const auto modalidades = modalidadesFrete();
         if (!modalidades.isEmpty()) define("CODIGO_MODALIDADE_FRETE", modalidades.front().first);
     }
+}
+
+bool EditorRomaneio::defineHorarioLacre(const QString& texto) {
+    QString t = texto;
+    t.remove(u'_').remove(u' ');
+    if (t.remove(u':').isEmpty()) {
+        define("HORARIO_LACRE", db::Value());
+        return true;
+    }
+    const QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("HH:mm"));
+    if (!hora.isValid()) {
+        interaction_.warn(QString::fromUtf8(m::kHorarioLacreInvalido));
+        return false;
+    }
+    QDate dia;
+    for (const db::Value& quando :
+         {registro_.antigo(QStringLiteral("HORARIO_LACRE")), v("DATA_SAIDA"), v("DATA")})
+        if (dia.isNull() && !quando.isNull()) dia = quando.toDateTime().date();
+    if (dia.isNull()) dia = rotinas::DataHoraServidor(sessao_.main()).date();
+    define("HORARIO_LACRE", QDateTime(dia, hora));
+    return true;
+}
+
+QString EditorRomaneio::horarioLacre() const {
+    const db::Value v = registro_.valor(QStringLiteral("HORARIO_LACRE"));
+    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("HH:mm"));
 }
 
 QStringList EditorRomaneio::ufs() {

@@ -7,6 +7,7 @@
 
 #include "database/result.h"
 #include "database/value.h"
+#include "desk/fechamento/certificados_romaneio.h"
 #include "desk/fechamento/registro_romaneio.h"
 #include "desk/fechamento/validacao_fechamento.h"
 #include "integrations/tconexao.h"
@@ -32,6 +33,10 @@ struct EstadoEditor {
     bool pesagemHabilitada = true;     // the weighing edit and its search
     bool gancheiraHabilitada = false;  // "Qtde. Ganchos"
     bool palletHabilitado = false;     // "Qtde. Pallet"
+    // The plates' national mask (kMascaraPlaca): off for a company of another country
+    // or a manifest with a foreign customer, whose plates are typed freely.
+    bool mascaraPlaca = true;
+    QString mascaraContainer;  // Qt input mask of "Número Container"; empty: free text
 };
 
 // The manifest editor without its widgets (TF_ExpedicaoNovoRomaneioDetalhe): the row
@@ -48,6 +53,9 @@ public:
         integracoes::OpcoesWebhook opcoes = integracoes::OpcoesWebhook::fromEnvironment());
 
     RegistroRomaneio& registro() { return registro_; }
+    // The manifest's sanitary certificates (the tab shown when estado().certificadoVisivel).
+    CertificadosRomaneio& certificados() { return certificados_; }
+    app::Interaction& interaction() { return interaction_; }
     const EstadoEditor& estado() const { return estado_; }
     const QString& usuario() const { return usuario_; }
     QString versaoXmlNFE;
@@ -61,6 +69,12 @@ public:
     QList<std::pair<QString, QString>> modalidadesFrete();
     // The manifest's orders for the "&Carga" tab (Q_Pedido), ordered by number.
     db::Result pedidos();
+
+    // "Horário Lacre" as the operator types it ("hh:mm"; blank clears it): the time on
+    // the day the row's seal time already has, else the departure's, else the
+    // manifest's. An impossible time is refused with a warning (false).
+    bool defineHorarioLacre(const QString& texto);
+    QString horarioLacre() const;
 
     // Exit handlers of the code fields.
     bool saiTransportadora();
@@ -88,6 +102,7 @@ private:
     bool solicitaPlaca_;
     integracoes::OpcoesWebhook opcoes_;
     EstadoEditor estado_;
+    CertificadosRomaneio certificados_;
 };
 
 }  // namespace desk

@@ -5,6 +5,7 @@
 #include "database/routines/session_routines.h"
 #include "database/session.h"
 #include "database/transaction.h"
+#include "desk/fechamento/integracao_protheus_romaneio.h"
 #include "desk/fechamento/mensagens_fechamento.h"
 #include "desk/regras_mesa.h"
 #include "integrations/notifica_webhook_expedicao.h"
@@ -12,7 +13,6 @@
 namespace desk {
 
 namespace m = mensagens_fechamento;
-using rotinas::TRecursoIntegracaoProtheus;
 using Icon = app::Interaction::Icon;
 using Buttons = app::Interaction::Buttons;
 using Answer = app::Interaction::Answer;
@@ -82,6 +82,17 @@ QList<db::Value> FechamentoRomaneio::pedidosRomaneio(const db::Value& sequencial
 }
 
 void FechamentoRomaneio::b_fechamentoClick(const db::Value& sequencialRomaneio) {
+    // A list older than another desk's closing still offers the manifest: closing it
+    // again would tell the integration and the receiver a second time.
+    const db::Value lacreAtual = sessao_.main().scalar(
+        "SELECT /*PRG #7842*/ NUMERO_LACRE FROM QUIRA_VEN.ROMANEIO\n"
+        " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+        {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
+    if (!lacreAtual.isNullOrEmpty()) {
+        interaction_.warn(texto(m::kRomaneioJaFechado).arg(sequencialRomaneio.toString()));
+        reabre();
+        app::abortSilently();
+    }
     const db::Value pendente = pedidoNaoEncerrado(sequencialRomaneio);
     if (!pendente.isNull()) {
         interaction_.warn(texto(m::kPedidoNaoEncerrado).arg(pendente.toString()));
@@ -108,24 +119,6 @@ void FechamentoRomaneio::finalizaFechamento(const db::Value& sequencialRomaneio)
         "       , USUARIO_TERMINO = session_user  \n"
         "  WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
         {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
-
-    const db::Value lacre = conn.scalar(
-        "SELECT /*PRG #7842*/ NUMERO_LACRE FROM QUIRA_VEN.ROMANEIO\n"
-        " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-        {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
-    if (lacre.isNullOrEmpty() || !rotinas::IntegracaoProtheusAtiva(conn)) return;
-    const QString chave = sequencialRomaneio.toString();
-    const bool integrado = rotinas::ExecutaIntegracaoProtheus(
-                               conn, interaction_, TRecursoIntegracaoProtheus::riROMANEIOEXPEDICAO,
-                               chave, rotinas::kOperacaoInclusao) &&
-                           rotinas::ExecutaIntegracaoProtheus(
-                               conn, interaction_, TRecursoIntegracaoProtheus::riRECLASSIFICACAO,
-                               chave, rotinas::kOperacaoInclusao, QStringLiteral("EX"));
-    if (!integrado)
-        conn.exec(
-            " UPDATE /*PRG #7842*/ QUIRA_VEN.ROMANEIO SET NUMERO_LACRE = NULL\n"
-            "  WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-            {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}});
 }
 
 void FechamentoRomaneio::B_EstornarFechamentoClick() {
@@ -172,23 +165,10 @@ void FechamentoRomaneio::B_EstornarFechamentoClick() {
     const bool zeraPesagem = pesoBruto.toDouble() > 0;
     if (zeraPesagem && !interaction_.confirm(texto(m::kPesagemFechada))) app::abortSilently();
 
-    if (rotinas::IntegracaoProtheusAtiva(conn)) {
-        const QString chave = escolhido.toString();
-        const bool integrado =
-            rotinas::ExecutaIntegracaoProtheus(conn, interaction_,
-                                               TRecursoIntegracaoProtheus::riROMANEIOEXPEDICAO,
-                                               chave, rotinas::kOperacaoExclusao) &&
-            rotinas::ExecutaIntegracaoProtheus(conn, interaction_,
-                                               TRecursoIntegracaoProtheus::riRECLASSIFICACAO, chave,
-                                               rotinas::kOperacaoExclusao, QStringLiteral("EX"));
-        if (!integrado) return;
-    }
-
-    estornaFechamento(escolhido, zeraPesagem);
-    reabre();
+    if (estornaFechamento(escolhido, zeraPesagem)) reabre();
 }
 
-void FechamentoRomaneio::estornaFechamento(const db::Value& sequencialRomaneio, bool zeraPesagem) {
+bool FechamentoRomaneio::estornaFechamento(const db::Value& sequencialRomaneio, bool zeraPesagem) {
     db::Connection& conn = sessao_.main();
     const db::Params chave{{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}};
     try {
@@ -218,6 +198,15 @@ void FechamentoRomaneio::estornaFechamento(const db::Value& sequencialRomaneio, 
                 "  WHERE ID_PESAGEM = (SELECT ID_PESAGEM FROM QUIRA_VEN.ROMANEIO\n"
                 "                       WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)",
                 chave);
+        // Protheus first, inside the transaction: its failure undoes the weighing's
+        // reset and sends nothing; the webhook's failure undoes the integration too.
+        const QString falhaProtheus = IntegraRomaneioProtheus(conn, sequencialRomaneio.toString(),
+                                                              rotinas::kOperacaoExclusao);
+        if (!falhaProtheus.isEmpty()) {
+            transacao.rollback();
+            interaction_.inform(falhaProtheus);
+            return false;
+        }
         // The receiver is told before the seal goes: the document carries it.
         integracoes::EnvioWebhook envio = integracoes::NotificaWebhookExpedicao(
             sessao_, sequencialRomaneio.toString(), u'D', opcoes_);
@@ -241,6 +230,7 @@ void FechamentoRomaneio::estornaFechamento(const db::Value& sequencialRomaneio, 
         interaction_.error(QString::fromUtf8(e.what()));
         app::abortSilently();
     }
+    return true;
 }
 
 ResultadoEncerramento FechamentoRomaneio::B_EncerrarRomaneioClick(

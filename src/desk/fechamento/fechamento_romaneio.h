@@ -52,19 +52,20 @@ public:
         db::Session& sessao, app::Interaction& interaction, OperacoesFechamento operacoes,
         integracoes::OpcoesWebhook opcoes = integracoes::OpcoesWebhook::fromEnvironment());
 
-    // Closes the load of a manifest: every order shipped, an approver, the manifest
-    // editor (whose save validates, writes the seal and notifies the webhook), then the
-    // orders' similar products, the end of the loading log and, for a sealed manifest,
-    // the Protheus integration when one is configured (its failure removes the seal
-    // again). The list is re-read afterwards.
+    // Closes the load of a manifest: not closed yet, every order shipped, an approver,
+    // the manifest editor (whose save validates, writes the seal, tells the Protheus
+    // integration when one is configured and notifies the webhook, all in one
+    // transaction: see GravaRomaneio), then the orders' similar products and the end of
+    // the loading log. The list is re-read afterwards.
     void b_fechamentoClick(const db::Value& sequencialRomaneio);
 
     // Reverses the closing of a manifest chosen in a search dialog (closed, no order
     // invoiced): the user's right, an approver who may change output invoices, the
-    // confirmation, the weighbridge audit and the truck's gross weighing, the Protheus
-    // integration, then in one transaction the webhook 'D', the seal cleared, the
-    // orders' similar products undone, the loading log's end undone and the gross
-    // weighing reset when the operator agreed to it.
+    // confirmation, the weighbridge audit and the truck's gross weighing, then in one
+    // transaction the gross weighing reset when the operator agreed to it, the Protheus
+    // integration ('D') when one is configured, the webhook 'D', the seal cleared, the
+    // orders' similar products undone and the loading log's end undone. A failed
+    // integration or webhook leaves everything as it was.
     void B_EstornarFechamentoClick();
 
     // "Encerrar &Romaneio" (the caption the button has) ends the shipping of the
@@ -81,7 +82,8 @@ public:
 
 private:
     void finalizaFechamento(const db::Value& sequencialRomaneio);
-    void estornaFechamento(const db::Value& sequencialRomaneio, bool zeraPesagem);
+    // The reversal's transaction; false when the Protheus integration refused it.
+    bool estornaFechamento(const db::Value& sequencialRomaneio, bool zeraPesagem);
     bool permissao(const char* coluna, const QString& usuario);
     void reabre();
 

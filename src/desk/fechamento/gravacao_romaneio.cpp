@@ -1,8 +1,10 @@
 #include "gravacao_romaneio.h"
 
 #include "app/interaction.h"
+#include "database/routines/protheus_integration.h"
 #include "database/session.h"
 #include "database/transaction.h"
+#include "desk/fechamento/integracao_protheus_romaneio.h"
 #include "desk/fechamento/mensagens_fechamento.h"
 #include "desk/fechamento/registro_romaneio.h"
 #include "integrations/notifica_webhook_expedicao.h"
@@ -11,7 +13,8 @@ namespace desk {
 
 namespace {
 
-// The desk's modify statement of a manifest, guarded by the seal read with the row.
+// The desk's modify statement of a manifest, written only while the manifest has no
+// seal: the save is its closing, and a manifest is closed once.
 db::Statement atualizacaoRomaneio(const RegistroRomaneio& registro) {
     QStringList atribuicoes;
     db::Params params;
@@ -20,14 +23,12 @@ db::Statement atualizacaoRomaneio(const RegistroRomaneio& registro) {
         params.set(coluna.toStdString(), registro.valor(coluna));
     }
     params.set("OLD_SEQUENCIAL_ROMANEIO", registro.sequencial());
-    params.set("OLD_NUMERO_LACRE", registro.antigo(QStringLiteral("NUMERO_LACRE")));
     const QString sql = QStringLiteral("  UPDATE /*PRG #7842*/ QUIRA_VEN.ROMANEIO SET\n") +
                         atribuicoes.join(QStringLiteral(",\n")) +
                         QStringLiteral(
                             "\nWHERE\n"
                             "  SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO\n"
-                            "  AND NUMERO_LACRE IS NOT DISTINCT FROM CAST(:OLD_NUMERO_LACRE AS "
-                            "TEXT)");
+                            "  AND NUMERO_LACRE IS NULL");
     return {sql.toStdString(), std::move(params)};
 }
 
@@ -44,6 +45,13 @@ bool GravaRomaneio(db::Session& sessao, app::Interaction& interaction, RegistroR
             transacao.rollback();
             interaction.error(
                 QString::fromUtf8(mensagens_fechamento::kRomaneioAlterado).arg(romaneio));
+            return false;
+        }
+        const QString falhaProtheus =
+            IntegraRomaneioProtheus(conn, romaneio, rotinas::kOperacaoInclusao);
+        if (!falhaProtheus.isEmpty()) {
+            transacao.rollback();
+            interaction.inform(falhaProtheus);
             return false;
         }
         integracoes::EnvioWebhook envio =

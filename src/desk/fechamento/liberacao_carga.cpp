@@ -21,19 +21,6 @@ QString numero(const db::Value& v) { return db::formatDouble(v.toDouble()); }
 
 bool motivoLiberacaoValido(const QString& motivo) { return motivo.size() >= kMotivoMinimo; }
 
-bool possuiPesagemCadastrada(db::Connection& conn, const db::Value& sequencialRomaneio) {
-    return conn.scalar(
-                   "SELECT /*PRG #7842*/ CASE WHEN (R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL\n"
-                   "                            AND R.ID_PESAGEM IS NOT NULL)\n"
-                   "                        OR M.ID_PESAGEM IS NOT NULL THEN 1 ELSE 0 END\n"
-                   "  FROM QUIRA_VEN.ROMANEIO R\n"
-                   "  LEFT JOIN QUIRA_VEN.ROMANEIO M\n"
-                   "    ON M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO_MESTRE\n"
-                   " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                   {{"SEQUENCIAL_ROMANEIO", sequencialRomaneio}})
-               .toInt() == 1;
-}
-
 QString mensagemLiberacaoCarga(QString modelo, const DadosLiberacaoCarga& dados,
                                const QString& motivo) {
     const std::pair<const char*, QString> marcas[] = {
@@ -113,6 +100,11 @@ DadosLiberacaoCarga LiberacaoCarga::preparaLiberacao(const db::Value& sequencial
 
 bool LiberacaoCarga::liberacaoCargaMaxima(const db::Value& sequencialRomaneio) {
     if (possuiLiberacaoCargaMaxima(conn_, sequencialRomaneio)) return true;
+    if (!possuiPesagemCadastrada(conn_, sequencialRomaneio)) {
+        interaction_.warn(
+            QString::fromUtf8(m::kSemPesagemLiberarCarga).arg(sequencialRomaneio.toString()));
+        return false;
+    }
     const std::optional<QString> usuario =
         operacoes_.verificaSenha ? operacoes_.verificaSenha() : std::nullopt;
     if (!usuario) return false;

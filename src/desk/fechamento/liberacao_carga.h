@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "database/value.h"
+#include "desk/consultas_mesa.h"
 
 namespace app {
 class Interaction;
@@ -48,8 +49,10 @@ struct OperacoesLiberacaoCarga {
 
 // The maximum-load release of a manifest (liberacaoCargaMaxima): true when its group's
 // weighing already has one, or an authorised user now gives one with a reason of at
-// least 20 characters; the release is then recorded and, when the company's logistics
-// notice is configured, an e-mail queued (its failure is shown; the release stays).
+// least 20 characters; false, with nothing asked or written, for a manifest group
+// without a weighing (there is no load to release: a release is kept per weighing); the release is
+// then recorded and, when the company's logistics notice is configured, an e-mail queued (its
+// failure is shown; the release stays).
 class LiberacaoCarga {
 public:
     LiberacaoCarga(db::Connection& conn, app::Interaction& interaction,
@@ -69,9 +72,6 @@ private:
     app::Interaction& interaction_;
     OperacoesLiberacaoCarga operacoes_;
 };
-
-// True when the manifest, or its master, has a weighing.
-bool possuiPesagemCadastrada(db::Connection& conn, const db::Value& sequencialRomaneio);
 
 // The logistics notice: the template with its tags replaced (any case).
 QString mensagemLiberacaoCarga(QString modelo, const DadosLiberacaoCarga& dados,

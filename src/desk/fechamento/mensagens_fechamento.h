@@ -7,6 +7,10 @@ namespace desk::mensagens_fechamento {
 inline constexpr char kPedidoNaoEncerrado[] =
     "Atenção! Operação não permitida!\rA Expedição do pedido %1 não foi encerrada!";
 
+// The manifest was closed (by another desk) since the list was read.
+inline constexpr char kRomaneioJaFechado[] =
+    "O Romaneio %1 já está fechado. A lista de romaneios foi atualizada.";
+
 // Closing validation.
 inline constexpr char kPlaca[] = "É necessário digitar a Placa do Veículo !";
 inline constexpr char kLacre[] = "É necessário digitar o Lacre !";
@@ -55,6 +59,10 @@ inline constexpr char kRomaneioAlterado[] =
     "O Romaneio %1 foi fechado ou alterado por outro usuário enquanto era editado. Feche a "
     "tela e verifique o romaneio antes de gravar novamente.";
 
+// The manifest editor's "Horário Lacre".
+inline constexpr char kHorarioLacreInvalido[] =
+    "Horário Lacre inválido! Informe a hora e os minutos (hh:mm).";
+
 // Reversal of closing.
 inline constexpr char kSemPermissaoEstorno[] =
     "Usuário não possui permissão para estornar o fechamento !";
@@ -90,5 +98,8 @@ inline constexpr char kSemRemetente[] =
     "Email do Remetente não configurado para envio das Divergências de Carga, verifique as "
     "configurações no \"Pralvo\"!";
 inline constexpr char kErroEmail[] = "Erro no Envio de Email!";
+// A release belongs to the manifest group's weighing: without one there is none to give.
+inline constexpr char kSemPesagemLiberarCarga[] =
+    "ATENÇÃO! O Romaneio %1 não possui pesagem cadastrada: não há carga máxima a liberar.";
 
 }  // namespace desk::mensagens_fechamento

@@ -69,6 +69,9 @@ const QStringList& colunasGravadas() {
         "LACRE_NAVIO",
         "LACRE_INSPECAO",
         "CODIGO_MODALIDADE_FRETE",
+        // The seal's time the editor shows; written too, or what the operator typed
+        // there would be lost on every save.
+        "HORARIO_LACRE",
     };
     return colunas;
 }

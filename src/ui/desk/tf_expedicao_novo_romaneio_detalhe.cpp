@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "desk/fechamento/mascara_edicao.h"
+#include "ui/desk/aba_certificado_sanitario.h"
 #include "ui/forms/busy_cursor.h"
 #include "ui/forms/enter_key_navigator.h"
 #include "ui/forms/query_table_model.h"
@@ -21,6 +23,8 @@
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy HH:mm");
+const QString kHorarioLacre = QStringLiteral("HORARIO_LACRE");
+const char* const kPlacas[] = {"PLACA_VEICULO", "PLACA_CARRETA", "PLACA_CARRETA2"};
 
 // The code fields: their name column and what their exit looks up.
 struct CampoCodigo {
@@ -196,6 +200,8 @@ void TF_ExpedicaoNovoRomaneioDetalhe::monta() {
     codigo("CODIGO_ENTREGADOR", "Entregador 1");
     codigo("CODIGO_ENTREGADOR2", "Entregador 2");
     texto("NUMERO_LACRE", "Lacre");
+    texto("HORARIO_LACRE", "Horário Lacre");
+    campo(kHorarioLacre)->setInputMask(QStringLiteral("99:99;_"));
     adiciona(QStringLiteral("Região Venda"),
              criaCampo(QStringLiteral("REGIAO_NOME"), {}, false, true));
     texto("NUMERO_CERTIFICADO", "Numero Certificado");
@@ -225,6 +231,9 @@ void TF_ExpedicaoNovoRomaneioDetalhe::monta() {
     cargaLayout->addWidget(pedidos_);
     cargaLayout->addWidget(quantia_);
     abas_->addTab(carga, QStringLiteral("&Carga"));
+    certificado_ =
+        new AbaCertificadoSanitario(editor_.certificados(), editor_.interaction(), abas_);
+    abas_->addTab(certificado_, QStringLiteral("Ce&rtificado Sanitário Nacional"));
 
     auto* layout = new QVBoxLayout(area);
     layout->addLayout(grade);
@@ -238,6 +247,8 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow() {
     runHandler([this] {
         forms::BusyCursor ocupado;
         editor_.inicia();
+        aplicaMascaras();
+        if (editor_.estado().certificadoVisivel) certificado_->carrega();
         uf_->addItems(editor_.ufs());
         for (const auto& [codigo, descricao] : editor_.modalidadesFrete())
             modalidade_->addItem(descricao, codigo);
@@ -260,14 +271,24 @@ void TF_ExpedicaoNovoRomaneioDetalhe::FormShow() {
         quantia_->setText(QStringLiteral("Quantidade de Pedidos : ") +
                           QString::number(pedidos.rowCount()));
         mostra();
+        abas_->setCurrentIndex(0);
         campo(QStringLiteral("DATA"))->setFocus();
     });
+}
+
+void TF_ExpedicaoNovoRomaneioDetalhe::aplicaMascaras() {
+    const desk::EstadoEditor& e = editor_.estado();
+    for (const char* placa : kPlacas)
+        campo(QString::fromLatin1(placa))
+            ->setInputMask(e.mascaraPlaca ? QString::fromLatin1(desk::kMascaraPlaca) : QString());
+    campo(QStringLiteral("NUMERO_CONTAINER"))->setInputMask(e.mascaraContainer);
 }
 
 void TF_ExpedicaoNovoRomaneioDetalhe::mostra() {
     desk::RegistroRomaneio& r = editor_.registro();
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
         it.value()->setText(textoDe(it.key(), r.valor(it.key())));
+    campo(kHorarioLacre)->setText(editor_.horarioLacre());
     uf_->setCurrentIndex(
         std::max(0, uf_->findText(r.valor(QStringLiteral("UF_PLACA")).toString())));
     modalidade_->setCurrentIndex(
@@ -286,6 +307,7 @@ void TF_ExpedicaoNovoRomaneioDetalhe::mostra() {
     mostraGrupo(QStringLiteral("container"), e.containerVisivel);
     mostraGrupo(QStringLiteral("navio"), e.lacresNavioVisivel);
     mostraGrupo(QStringLiteral("certificado"), e.certificadoVisivel);
+    abas_->setTabVisible(abas_->indexOf(certificado_), e.certificadoVisivel);
     campo(QStringLiteral("PLACA_VEICULO"))->setEnabled(e.placaHabilitada);
     uf_->setEnabled(e.ufHabilitada);
     campo(QStringLiteral("ID_PESAGEM"))->setEnabled(e.pesagemHabilitada);
@@ -298,7 +320,8 @@ void TF_ExpedicaoNovoRomaneioDetalhe::mostra() {
 void TF_ExpedicaoNovoRomaneioDetalhe::leControles() {
     desk::RegistroRomaneio& r = editor_.registro();
     for (auto it = campos_.cbegin(); it != campos_.cend(); ++it)
-        if (!it.value()->isReadOnly()) r.define(it.key(), valorDe(it.key(), it.value()->text()));
+        if (!it.value()->isReadOnly() && it.key() != kHorarioLacre)
+            r.define(it.key(), valorDe(it.key(), it.value()->text()));
     r.define(QStringLiteral("UF_PLACA"), valorDe({}, uf_->currentText()));
     r.define(QStringLiteral("CODIGO_MODALIDADE_FRETE"),
              valorDe({}, modalidade_->currentData().toString()));
@@ -309,6 +332,11 @@ void TF_ExpedicaoNovoRomaneioDetalhe::leControles() {
 bool TF_ExpedicaoNovoRomaneioDetalhe::saiCampo(const QString& coluna) {
     QLineEdit* edit = campo(coluna);
     if (!edit) return true;
+    if (coluna == kHorarioLacre) {
+        const bool aceito = editor_.defineHorarioLacre(edit->text());
+        if (!aceito) edit->setFocus();
+        return aceito;
+    }
     const db::Value novo = valorDe(coluna, edit->text());
     desk::RegistroRomaneio& r = editor_.registro();
     const bool mudou = r.valor(coluna).toString() != novo.toString();
@@ -360,6 +388,12 @@ void TF_ExpedicaoNovoRomaneioDetalhe::pesquisaCampo(const QString& coluna) {
 
 void TF_ExpedicaoNovoRomaneioDetalhe::B_GravaClick() {
     forms::BusyCursor ocupado;
+    // The certificates are written on their own: a row still being typed goes now.
+    if (editor_.estado().certificadoVisivel) certificado_->conclui();
+    if (!editor_.defineHorarioLacre(campo(kHorarioLacre)->text())) {
+        campo(kHorarioLacre)->setFocus();
+        return;
+    }
     leControles();
     const desk::ResultadoValidacao r =
         editor_.grava(campo(QStringLiteral("PLACA_VEICULO"))->isVisible());

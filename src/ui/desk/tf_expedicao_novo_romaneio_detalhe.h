@@ -9,6 +9,7 @@
 #include "desk/fechamento/pesquisas_fechamento.h"
 #include "ui/forms/toolbar_form.h"
 
+class AbaCertificadoSanitario;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -21,9 +22,11 @@ class QWidget;
 // "Detalhes Romaneio" (F_ExpedicaoNovoRomaneioDetalhe): the closing data of one manifest
 // over desk::EditorRomaneio. Each field is named by its column (the plate dbEdtPlaca,
 // its state cmbUF, the CT-e order edtPedidoCTe); leaving a code field looks it up, F3
-// or its button "..." searches it; "&Grava" (Ctrl+S) validates and saves with the
-// closing's webhook and closes; "&Sair" and Esc close without saving. The tab "&Carga"
-// lists the manifest's orders.
+// or its button "..." searches it; "Horário Lacre" takes "hh:mm"; the plates carry the
+// national mask unless the company or a customer is abroad; "&Grava" (Ctrl+S)
+// validates and saves with the closing's webhook and closes; "&Sair" and Esc close
+// without saving. The tab "&Carga" lists the manifest's orders; the tab
+// "Ce&rtificado Sanitário Nacional" (companies that keep them) its certificates.
 class TF_ExpedicaoNovoRomaneioDetalhe : public forms::ToolbarForm {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     QComboBox* modalidadeFrete() const { return modalidade_; }
     QTableView* gradePedidos() const { return pedidos_; }
     QLabel* quantidadePedidos() const { return quantia_; }
+    QTabWidget* abas() const { return abas_; }
+    AbaCertificadoSanitario* certificado() const { return certificado_; }
     QAction* B_Grava() const { return grava_; }
     QAction* B_Sair() const { return sair_; }
     bool gravou() const { return gravou_; }
@@ -58,6 +63,8 @@ private:
                          bool somenteLeitura);
     // The row's values into the controls, and what is shown and enabled.
     void mostra();
+    // The plates' national mask (or none) and the container number's mask.
+    void aplicaMascaras();
     void leControles();
     desk::Pesquisa pesquisaDe(const QString& coluna);
 
@@ -71,6 +78,7 @@ private:
     QTabWidget* abas_ = nullptr;
     QTableView* pedidos_ = nullptr;
     QLabel* quantia_ = nullptr;
+    AbaCertificadoSanitario* certificado_ = nullptr;
     QAction* grava_ = nullptr;
     QAction* sair_ = nullptr;
     bool gravou_ = false;
