@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
+#include "database/value.h"
 #include "station/etiqueta.h"
 
 namespace db {
@@ -15,6 +17,25 @@ class Connection;
 // be in the list already; a carcass label ("R...") must have 16 characters once
 // completed and not be cancelled.
 namespace estacao {
+
+// A row of the list the dialog hands the station (Q_Etq): the label as read and, for a
+// carcass label, what its checks found (the quarter's record, side and piece, the
+// carcass weighing, the line's warehouse address and the quartering movement types,
+// and the stock box of the quarter when there is one). A box label's row carries only
+// its text and order.
+struct EtiquetaLida {
+    int idEtiqueta = 0;  // 1, 2, ... in reading order
+    QString codigoBarra;
+    std::int64_t idRegistroAbate = 0;
+    int banda = 0;
+    int tipoPeca = 0;
+    db::Value idCarcacaPesagem;
+    db::Value idEnderecoAlmoxarifado;
+    db::Value codigoAlmoxarifado;
+    db::Value tipoMovimentoEntrada;
+    db::Value tipoMovimentoSaida;
+    QString numeroRastreabilidade;
+};
 
 // A label starting with "R" is a carcass label; any other is a box label.
 bool ehEtiquetaCarcaca(const QString& etiqueta);
