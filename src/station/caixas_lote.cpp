@@ -51,8 +51,7 @@ std::vector<CaixaGancheira> CarregaCaixasGancheira(db::Connection& conn, const Q
 }
 
 int ContaCaixasPalletTendal(db::Connection& conn, const QString& idPallet) {
-    return static_cast<int>(
-        conn.scalar(kValidaPalletTendal, {{"ID_PALLET", idPallet}}).toInt());
+    return static_cast<int>(conn.scalar(kValidaPalletTendal, {{"ID_PALLET", idPallet}}).toInt());
 }
 
 void setarPesoExpedidoLoteEntrada(db::Connection& conn, const db::Value& idLoteEntrada,

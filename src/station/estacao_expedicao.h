@@ -460,6 +460,12 @@ public:
     std::shared_ptr<impressao::ImpressoraEtiquetas> impressoraEtiquetas;
     // The hook-rack label of the production parameters' layout, sent to the desk's port.
     void ImprimeEtiquetaGancheira(const QString& idGancheira);
+    // The multiple-label dialog for a label of a product shipped by several labels
+    // (multiplas_etiquetas): opened with the label as its first one, or, while it is
+    // open, given the label. The window sets it; what the carcass labels' checks take
+    // from the station comes from contextoLeituraEtiquetas().
+    std::function<void(const QString& etiqueta)> abreLeituraEtiquetas;
+    ContextoLeituraEtiquetas contextoLeituraEtiquetas() const;
     // Records the weight a box was weighed at (peso_expedido), in the caller's transaction.
     void setarPesoExpedidoLoteEntrada(const db::Value& idLoteEntrada, Milesimos pesoExpedido);
 

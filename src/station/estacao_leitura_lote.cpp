@@ -178,6 +178,17 @@ void EstacaoExpedicao::setarPesoExpedidoLoteEntrada(const db::Value& idLoteEntra
 
 // ---- Multiple labels -------------------------------------------------------------------
 
+ContextoLeituraEtiquetas EstacaoExpedicao::contextoLeituraEtiquetas() const {
+    ContextoLeituraEtiquetas c;
+    c.codigoProduto = produtoMostrado();
+    c.codigoEmpresa = codigoEmpresa();
+    c.validarSexo = parametroVenda("VALIDAR_SEXO_PRODUTO_EXPEDICAO").toDouble() == 1;
+    c.tipoMovimentoEntrada = parametroEstacao("TIPO_MOV_QUARTEIO_ENTRADA");
+    c.tipoMovimentoSaida = parametroEstacao("TIPO_MOV_QUARTEIO_SAIDA");
+    c.idEnderecoLinha = linhaProducaoAtual("ID_ENDERECO_ALMOXARIFADO");
+    return c;
+}
+
 // A carcass quarter of the list: its stock box when it has one, else a new box of the
 // share made the way a weighing makes one, both registered in one transaction.
 // `interrompe`: the batch stops without the item's recomputation.

@@ -43,12 +43,27 @@ bool ehEtiquetaCarcaca(const QString& etiqueta);
 // A typed carcass label is completed (completaEtiquetaManual) and decoded
 // (decodificaEtiquetaCarcaca) as the carcass reading does: station/etiqueta_carcaca.h.
 
-// validaEtiqueta: the refusal of the label, nothing when it may join the list `lidas`
-// (the label texts read so far). `manual`: the label was typed, so a short carcass
-// label is completed first; `etiquetaFinal` receives the label as it joins the list.
+// What the checks of a carcass label take from the station: its product field
+// (CodigoProduto), company, the sale parameter validar_sexo_produto_expedicao, the
+// quartering movement types of the production parameters and the production line's
+// warehouse address.
+struct ContextoLeituraEtiquetas {
+    QString codigoProduto;
+    db::Value codigoEmpresa;
+    bool validarSexo = false;
+    db::Value tipoMovimentoEntrada;
+    db::Value tipoMovimentoSaida;
+    db::Value idEnderecoLinha;
+};
+
+// validaEtiqueta: the refusal of the label (an empty text: refused without a message),
+// nothing when it may join the list `lidas` (the label texts read so far). `manual`: the
+// label was typed, so a short carcass label is completed first. `lida` receives the
+// row as it joins the list: its text and, for a carcass label, what the checks found.
 std::optional<Recusa> validaEtiquetaLeitura(db::Connection& conn, const QString& etiqueta,
                                             const QStringList& lidas, bool manual,
-                                            QString& etiquetaFinal);
+                                            const ContextoLeituraEtiquetas& contexto,
+                                            EtiquetaLida& lida);
 
 // "Foram lidas ..." when OK is pressed with a count other than the pieces informed.
 QString mensagemContagemDiferente(int lidas, int pecas);

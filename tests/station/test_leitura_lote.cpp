@@ -147,8 +147,8 @@ TEST_F(LeituraLote, GancheiraRegistraAsTresCaixasComSuasPartesEImprimeDepoisDoCo
     EXPECT_TRUE(e.lerEtiquetaGancheira(QStringLiteral("G5"), kg(100)))
         << operador_.textos().join("|").toStdString();
     // Exact thousandths that add up to the rack's weight; the last box takes the remainder.
-    EXPECT_EQ(registrados(), QStringList({"0000700001=33.333", "0000700002=33.333",
-                                          "0000700003=33.334"}));
+    EXPECT_EQ(registrados(),
+              QStringList({"0000700001=33.333", "0000700002=33.333", "0000700003=33.334"}));
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_FALSE(e.pesandoGancheira);
     EXPECT_EQ(e.campoPedido("SEQUENCIAL_PEDIDO").toInt(), 1000);
@@ -328,8 +328,8 @@ TEST_F(LeituraLote, MultiplasEtiquetasRegistramCadaUmaSuaParte) {
 
         EXPECT_TRUE(e.lerMultiplasEtiquetas(QString(), kg(61)))
             << operador_.textos().join("|").toStdString();
-        EXPECT_EQ(registrados(), QStringList({"0000900001=20.333", "0000900002=20.333",
-                                              "0000900003=20.334"}));
+        EXPECT_EQ(registrados(),
+                  QStringList({"0000900001=20.333", "0000900002=20.333", "0000900003=20.334"}));
         EXPECT_EQ(etiquetasCliente, c.clientes);
         EXPECT_FALSE(e.LendoMultiplasEtiquetas);
         EXPECT_TRUE(e.etiquetasLidas.empty());
