@@ -341,7 +341,10 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
                 }
             }
             // Hook-rack labels ("G") are taken back by the hook-rack reading.
-            if (!CodBarra.startsWith(u'G')) ProcessaLeituraEtiqueta();
+            if (!CodBarra.startsWith(u'G'))
+                ProcessaLeituraEtiqueta();
+            else
+                lerEtiquetaGancheira(CodBarra, 0);
             return;
         }
 
@@ -363,6 +366,12 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
             CodBarra.clear();
             controles_["Edit_Carcaca"].texto = QString();
             if (controles_.habilitado("Edit_Carcaca")) controles_.focaliza("Edit_Carcaca");
+        }
+        // Several labels for one weighing: the label joins the multiple-label dialog.
+        if (multiplas_etiquetas && !CodBarra.isEmpty() && !CodBarra.startsWith(u'G') &&
+            abreLeituraEtiquetas) {
+            abreLeituraEtiquetas(CodBarra);
+            controles_["Edit_Carcaca"].texto = QString();
         }
     } catch (...) {
         controles_.focaliza("Edit_Carcaca");

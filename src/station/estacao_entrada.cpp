@@ -126,6 +126,12 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
         // Traceability labels of the scale side are weighed (weighing flow); without them
         // the reading goes on like the reader's.
         if (parametroVenda("UTILIZA_ETIQUETA_RAST").toDouble() == 1) {
+            // In reversal mode a hook rack's label takes back the rack's shipped boxes.
+            if (Estorno && tipo == TipoEtiqueta::Gancheira) {
+                lerEtiquetaGancheira(aparado, 0);
+                CodBarra.clear();
+                return;
+            }
             leituraRastreabilidade();
             return;
         }
@@ -172,7 +178,11 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     }
 }
 
-void EstacaoExpedicao::leituraPallet() {}
+void EstacaoExpedicao::leituraPallet() {
+    // A hanging-line pallet waits for its weighing; any other pallet is read as a whole
+    // by the ordinary pallet reading.
+    IdentificaPalletTendal();
+}
 void EstacaoExpedicao::leituraRastreabilidade() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);

@@ -22,6 +22,8 @@
 #include "station/etiqueta.h"
 #include "station/layouts.h"
 #include "station/leitura.h"
+#include "station/leitura_etiquetas.h"
+#include "station/leitura_pallet.h"
 #include "station/mensagem_estacao.h"
 #include "station/modo_estorno.h"
 #include "station/operador_estacao.h"
@@ -36,6 +38,9 @@ class CanalSerial;
 }  // namespace devices
 namespace rotinas {
 class LogLeituraEtiqueta;
+}
+namespace impressao {
+class ImpressoraEtiquetas;
 }
 
 namespace estacao {
@@ -436,6 +441,33 @@ public:
     bool IdentificaPalletTendal();
     // The weighing of the recognised hanging-line pallet: each box its share.
     bool PesaPalletTendal(Milesimos peso);
+    // The boxes of the recognised hanging-line pallet, waiting for its weighing.
+    std::vector<CaixaPallet> cdsPalletTendal;
+    // The labels of the multiple-label dialog ("Etiquetas Lidas") as the window hands
+    // them over before their weighing, and its "one customer label per piece" option.
+    std::vector<EtiquetaLida> etiquetasLidas;
+    bool imprimirEtiquetaParaCadaPeca = false;
+    // The product a batch reads (the composition's or the item's, as it was when the
+    // batch started).
+    QString vProdutoGancheira;
+    // The customer label of a box a batch registered: called, after the box committed,
+    // for every box whose customer label is due (the first of a batch, or each one when
+    // the dialog asks for one per piece) while "Imprime Etq. Cliente" is ticked. Whoever
+    // prints customer labels sets it.
+    std::function<void(const QString& numeroCaixa)> etiquetaClienteDaCaixa;
+    // Where the hook-rack label goes (the desk's port through the workstation's outputs);
+    // the window sets it. Without it the label is not printed.
+    std::shared_ptr<impressao::ImpressoraEtiquetas> impressoraEtiquetas;
+    // The hook-rack label of the production parameters' layout, sent to the desk's port.
+    void ImprimeEtiquetaGancheira(const QString& idGancheira);
+    // The multiple-label dialog for a label of a product shipped by several labels
+    // (multiplas_etiquetas): opened with the label as its first one, or, while it is
+    // open, given the label. The window sets it; what the carcass labels' checks take
+    // from the station comes from contextoLeituraEtiquetas().
+    std::function<void(const QString& etiqueta)> abreLeituraEtiquetas;
+    ContextoLeituraEtiquetas contextoLeituraEtiquetas() const;
+    // Records the weight a box was weighed at (peso_expedido), in the caller's transaction.
+    void setarPesoExpedidoLoteEntrada(const db::Value& idLoteEntrada, Milesimos pesoExpedido);
 
     // Scale mode's set-up of the weighing: the default lot and the production date.
     void IniciaPesagem();
@@ -604,6 +636,14 @@ private:
     QString arquivoEtiqueta() const;
     EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
                                        const QString& arquivo, const QString& inativo);
+    // Batch readings (estacao_leitura_lote.cpp): where the station stood when the batch
+    // began, one box of the batch through the reading with its share, and the common end.
+    struct PosicaoLote;
+    PosicaoLote lembraPosicaoLote();
+    bool leCaixaDoLote(const QString& numeroCaixa, Milesimos peso);
+    bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, bool& interrompe);
+    void voltaAoPedido(const db::Value& pedido, const db::Value& item);
+    void fimDeLote(const PosicaoLote& posicao);
     double xquantidadePesagem_ = 0;
     db::Value sifPesagem_;
     bool etiquetaPendente_ = false;

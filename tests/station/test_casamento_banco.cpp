@@ -330,6 +330,35 @@ TEST_F(CasamentoItem, CaixaDeComponenteCapoteRegistraAsPartes) {
     EXPECT_EQ(conn().scalar("select count(*) from quira_ven.item_pedido_lote").toInt(), 2);
 }
 
+// A hook rack of boxes whose component is a capote: each box registers the capote's parts
+// with the box's share of the rack's weight, and the whole rack is one transaction.
+TEST_F(CasamentoItem, GancheiraDeCaixasCapoteRegistraAsPartesComAParteDaGancheira) {
+    conn().exec(
+        "update quira_ven.composicao set percentual_peso = 50 where sequencial_produto = 9");
+    planta_->caixa(QStringLiteral("0001000002"), 10, 5);
+    conn().exec(
+        "update quira_pcp.lote_entrada set id_gancheira = 8"
+        " where numero_caixa in ('0001000001', '0001000002')");
+    abre();
+    selecionaItem(5006);
+    ASSERT_TRUE(estacao_->lerEtiquetaGancheira(QStringLiteral("G8"), 13 * estacao::kMil))
+        << operador_.textos().join("|").toStdString();
+    const db::Result linhas = conn().exec(
+        "select numero_caixa, to_char(peso, 'FM990.000') as peso, p.codigo_produto"
+        " from quira_ven.item_pedido_lote i join quira_ven.produto p using (sequencial_produto)"
+        " order by id_item_pedido_lote");
+    QStringList registros;
+    for (int i = 0; i < linhas.rowCount(); ++i)
+        registros << QStringLiteral("%1 %2 %3")
+                         .arg(linhas.value(i, "numero_caixa").toString(),
+                              linhas.value(i, "codigo_produto").toString(),
+                              linhas.value(i, "peso").toString());
+    // 6.500 kg a box, split by the capote's 50 % parts.
+    EXPECT_EQ(registros, (QStringList{"0001000001 20021 3.250", "0001000001 20022 3.250",
+                                      "0001000002 20021 3.250", "0001000002 20022 3.250"}));
+    EXPECT_FALSE(conn().inTransaction());
+}
+
 TEST_F(CasamentoItem, SubstituicaoLigadaAoItemCujosSubstitutosForamListados) {
     struct Caso {
         const char* nome;

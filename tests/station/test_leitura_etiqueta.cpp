@@ -109,9 +109,16 @@ TEST_F(LeituraEtiquetaDialogo, CarcacaDigitadaECancelar) {
 
     d_.cbCodBarManual()->setChecked(true);
     EXPECT_FALSE(d_.edtCodBarManual()->isReadOnly());
+    // Typed, it is completed to 16 characters and checked as a carcass (record 123 was
+    // never weighed here).
     le("R123");
-    EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(d_.etiquetas(), QStringList{"R000000000000123"});
+    EXPECT_EQ(mensagens(),
+              QStringList{"Não foi encontrada a pesagem da carcaça para essa etiqueta lida !@18"});
+    EXPECT_TRUE(d_.etiquetas().isEmpty());
+    le("0000100001");
+    EXPECT_EQ(d_.etiquetas(), QStringList{"0000100001"});
+    ASSERT_EQ(d_.etiquetasLidas().size(), 1u);
+    EXPECT_EQ(d_.etiquetasLidas().front().idEtiqueta, 1);
 
     d_.SpeedButton1()->trigger();
     EXPECT_FALSE(d_.isVisible());

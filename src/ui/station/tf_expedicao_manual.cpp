@@ -354,5 +354,11 @@ void TF_ExpedicaoManual::abre(estacao::EstacaoExpedicao& estacao, double pecasEs
                               QWidget* janela, const std::function<void()>& aposLeitura) {
     TF_ExpedicaoManual dialogo(estacao, pecasEstacao, janela);
     dialogo.aposLeitura = aposLeitura;
+    // A hook rack is read where the station weighs (scale mode), with no weight of its
+    // own: in reversal mode it takes the rack's shipped boxes back.
+    if (!estacao.modoLeitor())
+        dialogo.lerEtiquetaGancheira = [&estacao](const QString& etiqueta, double peso) {
+            estacao.lerEtiquetaGancheira(etiqueta, estacao::milesimosDe(peso));
+        };
     dialogo.exec();
 }

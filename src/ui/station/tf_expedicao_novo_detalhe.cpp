@@ -383,6 +383,7 @@ void TF_ExpedicaoNovoDetalhe::ligaDispositivos() {
         executa([&] { dispositivos_->cmbBalancaClick(item); });
     });
     ligaPesagem();
+    ligaLeituraLote();
 }
 
 void TF_ExpedicaoNovoDetalhe::B_LeitorClick() {

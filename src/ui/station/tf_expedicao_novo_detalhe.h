@@ -114,6 +114,9 @@ private:
     void ligaDispositivos();
     // The scale panel (tf_expedicao_novo_detalhe_pesagem.cpp).
     void ligaPesagem();
+    // The batch readings: the multiple-label dialog and the hook-rack label's printer
+    // (tf_expedicao_novo_detalhe_acoes.cpp).
+    void ligaLeituraLote();
     void montaAtalhos();
     void aplicaControles();
     void sincronizaGrades();

@@ -1,10 +1,13 @@
 // The station window's actions on the order and the mode that open dialogs: the logins,
 // the reversal mode, the manual item closing, the release to invoicing, the boxes
 // registered for the item, the shipped volumes, the stoppage, the hook and pallet
-// counts, the printer port and the physical stock of the shown product.
+// counts, the printer port and the physical stock of the shown product; the batch
+// readings' dialog and printer.
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "desk/consultas_mesa.h"
+#include "devices/impressao/impressora_etiquetas.h"
 #include "station/estacao_encerramento.h"
 #include "station/estacao_estorno.h"
 #include "station/estoque_fisico.h"
@@ -14,6 +17,7 @@
 #include "ui/station/tf_consulta_estoque_fisico.h"
 #include "ui/station/tf_expedicao_novo_detalhe.h"
 #include "ui/station/tf_expedicao_novo_detalhe_itens.h"
+#include "ui/station/tf_expedicao_novo_detalhe_leitura_etiqueta.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_estorno.h"
 #include "ui/station/tf_expedicao_novo_detalhe_qtde_pallet_gancho.h"
 #include "ui/station/tf_expedicao_paralisacao.h"
@@ -114,4 +118,39 @@ void TF_ExpedicaoNovoDetalhe::B_EstoqueFisicoClick() {
     estoque.nAlmoxarifado = parametros->nAlmoxarifado;
     estoque.nProduto = parametros->nProduto;
     estoque.exec();
+}
+
+void TF_ExpedicaoNovoDetalhe::ligaLeituraLote() {
+    estacao::EstacaoExpedicao& e = *estacao_;
+    e.impressoraEtiquetas = std::make_shared<impressao::ImpressoraEtiquetas>(
+        impressao::saidasDaEstacao(dispositivos_->portas()));
+    // "Etiquetas Lidas": one modeless dialog over the station; the labels it lists wait
+    // for the weighing, which registers them (lerMultiplasEtiquetas).
+    auto* dialogo = new TF_ExpedicaoNovoDetalheLeituraEtiqueta(session_.main(), e.operador(), this);
+    connect(dialogo, &QDialog::finished, this, [this, dialogo](int resultado) {
+        estacao::EstacaoExpedicao& estacao = *estacao_;
+        estacao.etiquetasLidas.clear();
+        if (resultado == QDialog::Accepted) {
+            estacao.etiquetasLidas = dialogo->etiquetasLidas();
+            estacao.imprimirEtiquetaParaCadaPeca =
+                dialogo->ckbImprimirEtiquetaParaCadaPeca()->isChecked();
+        }
+        atualizaTela();
+    });
+    e.abreLeituraEtiquetas = [this, dialogo](const QString& etiqueta) {
+        estacao::EstacaoExpedicao& estacao = *estacao_;
+        const bool abre = !dialogo->isVisible();
+        if (abre) {
+            // A new list: the pieces and product of the scale panel, the station's checks.
+            dialogo->prepara(qMax(1, static_cast<int>(estacao.entradasPesagem.pecas)),
+                             estacao.produtoMostrado());
+            dialogo->contexto = estacao.contextoLeituraEtiquetas();
+            dialogo->manualEstacao = estacao.controles().marcado("CheckBoxManual");
+            dialogo->tipoLeitor = estacao.tipoLeitorEstacao();
+            estacao.etiquetasLidas.clear();
+        }
+        dialogo->edtCodBarManual()->setText(etiqueta);
+        dialogo->edtCodBarManualExit();
+        if (abre) dialogo->show();
+    };
 }

@@ -75,6 +75,7 @@ bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::manual() const {
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::esvazia() {
     Q_Etq_->removeRows(0, Q_Etq_->rowCount());
     lidas_.clear();
+    linhas_.clear();
 }
 
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::prepara(int pecas, const QString& codigoProduto) {
@@ -82,6 +83,7 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::prepara(int pecas, const QString& c
     qtd_registros = pecas;
     ui_->edtQuantidadePecas->setValue(pecas);
     CodigoProduto = codigoProduto;
+    contexto.codigoProduto = codigoProduto;
     resultadoDado_ = false;
     setResult(0);
     AtualizaResumoEtiquetas();
@@ -112,15 +114,16 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::FormShow() {
 
 bool TF_ExpedicaoNovoDetalheLeituraEtiqueta::validaEtiqueta(const QString& vCodigoBarras) {
     numero_rastreabilidade.clear();
-    QString final;
-    const auto recusa =
-        estacao::validaEtiquetaLeitura(conn_, vCodigoBarras, lidas_, manual(), final);
+    const auto recusa = estacao::validaEtiquetaLeitura(conn_, vCodigoBarras, lidas_, manual(),
+                                                       contexto, ultimaValidada_);
     if (recusa) {
-        operador_.MostraMensagemExpedicao(recusa->mensagem, recusa->tamanho, recusa->comoRotulo,
-                                          false);
+        if (!recusa->mensagem.isEmpty())
+            operador_.MostraMensagemExpedicao(recusa->mensagem, recusa->tamanho, recusa->comoRotulo,
+                                              false);
         return false;
     }
-    ui_->edtCodBarManual->setText(final);
+    numero_rastreabilidade = ultimaValidada_.numeroRastreabilidade;
+    ui_->edtCodBarManual->setText(ultimaValidada_.codigoBarra);
     return true;
 }
 
@@ -130,6 +133,8 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::edtCodBarManualExit() {
     if (validaEtiqueta(texto)) {
         const QString etiqueta = ui_->edtCodBarManual->text().trimmed();
         lidas_ << etiqueta;
+        linhas_.push_back(ultimaValidada_);
+        linhas_.back().idEtiqueta = static_cast<int>(linhas_.size());
         auto* ordem = new QStandardItem(QString::number(lidas_.size()));
         Q_Etq_->appendRow({ordem, new QStandardItem(etiqueta)});
         AtualizaResumoEtiquetas();

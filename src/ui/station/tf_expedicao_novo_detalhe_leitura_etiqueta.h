@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "station/leitura_etiquetas.h"
 #include "ui/forms/filter.h"
 
 namespace Ui {
@@ -38,11 +40,15 @@ public:
     bool manualEstacao = false;  // the station's CheckBoxManual
     QString tipoLeitor;          // the workstation's reader type
     QString numero_rastreabilidade;
+    // What the carcass labels' checks take from the station (set with the product).
+    estacao::ContextoLeituraEtiquetas contexto;
 
     // Empties the list and sets the pieces expected and the product.
     void prepara(int pecas, const QString& codigoProduto);
     // The labels read, in reading order (Q_Etq's CODBAR_ETIQUETA).
     QStringList etiquetas() const { return lidas_; }
+    // The rows of the list as plain values, for the station to register after the weighing.
+    const std::vector<estacao::EtiquetaLida>& etiquetasLidas() const { return linhas_; }
 
     // The entry of a label: the station puts its text in edtCodBarManual and calls it.
     void edtCodBarManualExit();
@@ -77,5 +83,7 @@ private:
     std::unique_ptr<Ui::TF_ExpedicaoNovoDetalheLeituraEtiquetaCliente> ui_;
     QStandardItemModel* Q_Etq_ = nullptr;
     QStringList lidas_;
+    std::vector<estacao::EtiquetaLida> linhas_;
+    estacao::EtiquetaLida ultimaValidada_;
     bool resultadoDado_ = false;
 };
