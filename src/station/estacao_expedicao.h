@@ -449,6 +449,11 @@ public:
     // The weighing of the recognised hanging-line pallet: each box its share.
     bool PesaPalletTendal(Milesimos peso);
 
+    // The searches of the scale panel's lot (NumEdit1, binds :CODIGO_EMPRESA) and
+    // product (NumEdit3) fields; the first column is the value.
+    static const char* sqlPesquisaLote();
+    static const char* sqlPesquisaProduto();
+
     // Scale mode's set-up of the weighing: the default lot and the production date.
     void IniciaPesagem();
     // Input exits: the lot must exist (false after "Lote Inválido!"); tare, factor
@@ -617,6 +622,9 @@ private:
     };
     // NumEdit2 := TaraProduto(product, pieces), then CalculaTara.
     void recalculaTara();
+    // The product field's exit in scale mode: a product other than the last one takes its
+    // tare (old_produto is the last one).
+    void produtoPesagemMudou(double codigo);
     bool rotaRastreabilidade() const;
     bool confirmaPesagemSimples();
     // The traceability route (estacao_pesagem_rastreabilidade.cpp): the carcass label,

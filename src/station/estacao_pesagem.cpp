@@ -122,7 +122,26 @@ QString textoCampo(Milesimos valor, int casas) {
 
 // ---- Scale mode and inputs -----------------------------------------------------------
 
+const char* EstacaoExpedicao::sqlPesquisaLote() { return kBuscaLote; }
+
+const char* EstacaoExpedicao::sqlPesquisaProduto() {
+    return R"SQL(
+SELECT /*PRG #7843*/ P.CODIGO_PRODUTO AS "Código", P.DESCRICAO AS "Descrição"
+  FROM QUIRA_VEN.PRODUTO P
+ ORDER BY P.DESCRICAO
+)SQL";
+}
+
 void EstacaoExpedicao::IniciaPesagem() {
+    // Traceability labels: the carcass (or, in reversal mode, the box label) is read on
+    // the traceability panel for every weighing.
+    if (!modoLeitor() && parametroVenda("UTILIZA_ETIQUETA_RAST").toDouble() == 1) {
+        controles_["panel_rastreabilidade"].visivel = true;
+        controles_["CheckBox_LerEtiqueta"].marcado = true;
+        controles_["Panel5"].visivel = false;
+        controles_["Label32"].titulo =
+            Estorno ? QStringLiteral("Etiqueta") : QStringLiteral("Carcaça");
+    }
     // The default lot: the first of the hanging line's lots.
     const db::Result r = conexao().exec(kBuscaLote, {{"CODIGO_EMPRESA", codigoEmpresa()}});
     if (r.rowCount() == 0) {
@@ -139,10 +158,20 @@ void EstacaoExpedicao::IniciaPesagem() {
     dataProducaoInformada =
         dataProducaoPesagem(relogio().now(), parametroEstacao("HORA_INICIO_DIA").toString());
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
+    // A production line of the operator opens the weighing's inputs and their searches.
+    const bool comLinha = Q_LinhaProducao.isOpen() && Q_LinhaProducao.result().rowCount() > 0;
+    for (const char* campo : {"NumEdit1", "SpeedButton2", "NumEdit2", "NumEdit3", "SpeedButton3",
+                              "NumEdit4", "nedtFatorPesagem", "AdrockDateTimeEdit1"})
+        controles_[campo].habilitado = comLinha;
     // The product on the panel, its tare and the automatic-print option.
     NumEdit3Exit();
     if (!produtoMostrado().isEmpty() && TaraPodeSerRecalculada()) recalculaTara();
     if (controles_.podeFocar("NumEdit3")) controles_.focaliza("NumEdit3");
+}
+
+void EstacaoExpedicao::produtoPesagemMudou(double codigo) {
+    // Another product on the scale panel takes its own tare unless the tare is fixed.
+    if (!modoLeitor() && codigo != old_produto && TaraPodeSerRecalculada()) recalculaTara();
 }
 
 void EstacaoExpedicao::recalculaTara() {
