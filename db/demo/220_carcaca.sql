@@ -7,7 +7,8 @@
 --   * the pieces' products in their yield families and the hanging line TENDAL 1's open
 --     production order, which quarters at shipping into 50101 TRASEIRO and 50103 DIANTEIRO;
 --   * 50901 MOCOTÓ, a product without label, and manifest 5220 (today, order 22201 of
---     2 x 50101 and 4 x 50901 for BOM PREÇO).
+--     2 x 50101 and 4 x 50901 for BOM PREÇO), weighed at the dock (boxes made the day they
+--     ship); the quarters' and the mocotó's boxes print the weighed-box label (layout 22).
 
 CREATE OR REPLACE FUNCTION pg_temp.dia(n integer, h integer DEFAULT 8) RETURNS timestamp
     LANGUAGE sql STABLE
@@ -100,4 +101,9 @@ INSERT INTO quira_ven.item_pedido
         quantidade_original, quantidade_faturar, quantidade_expedido, expedido, tipo_unidade_medida)
 VALUES (922001, 72201, 220, 50101, 2, 2, 2, 0, 0, 'U'),
        (922002, 72201, 224, 50901, 4, 4, 4, 0, 0, 'U')
+ON CONFLICT DO NOTHING;
+UPDATE quira_ven.item_pedido SET permite_carregar_producao_dia = 1 WHERE sequencial_pedido = 72201;
+
+INSERT INTO quira_mat.material (codigo_material, descricao, id_layout_exp)
+VALUES (5501, 'TRASEIRO BOVINO', 22), (5503, 'DIANTEIRO BOVINO', 22), (5901, 'MOCOTÓ BOVINO', 22)
 ON CONFLICT DO NOTHING;

@@ -426,9 +426,21 @@ public:
     // Sends a box label's print file to the desk's printer port; false after its
     // message. The window sets it; without it labels are written and not sent.
     std::function<bool(const QString& arquivo)> enviaArquivoEtiqueta;
-    // The traceability route of a confirmation (carcass labels, quartering); filled by
-    // the carcass-traceability work. Without it such a weighing makes nothing.
-    std::function<bool()> pesagemRastreabilidade;
+    // The boxes one traceability weighing makes (one, or one per capote part).
+    std::vector<TProdutoGancheira> ListaEtiquetaRastreabilidade;
+    void AdicionaEtiquetaRastreabilidade(const QString& codigoProduto,
+                                         const QString& numeroEtiqueta, double percentualComposicao,
+                                         double sequencialProduto);
+    // The product shown demands every traceability label of the animal; with the
+    // traceability labels in use, stock-control version 1 and scale mode the panel shows.
+    bool ExigeTodasEtiquetas();
+    // The slaughter date of an "R" label into the production date while in scale mode.
+    void DataAbateCarcaca(const QString& etiqueta);
+    // The latest box of that number in a warehouse of the company hangs on a hook rack.
+    bool EtiquetaEmGancheira(const QString& numeroCaixa);
+    // The boxes of the components without label of the current item's product, each
+    // written with its share and registered; false when the product has none.
+    bool ExpedeComposicaoSemEtiqueta();
 
     // ---- Batch readings: one weight for several boxes (estacao_leitura_lote.cpp) ----
     // A hook rack ("G" + rack id): every box still hanging on it registered with a share
@@ -468,6 +480,11 @@ public:
     ContextoLeituraEtiquetas contextoLeituraEtiquetas() const;
     // Records the weight a box was weighed at (peso_expedido), in the caller's transaction.
     void setarPesoExpedidoLoteEntrada(const db::Value& idLoteEntrada, Milesimos pesoExpedido);
+
+    // The searches of the scale panel's lot (NumEdit1, binds :CODIGO_EMPRESA) and
+    // product (NumEdit3) fields; the first column is the value.
+    static const char* sqlPesquisaLote();
+    static const char* sqlPesquisaProduto();
 
     // Scale mode's set-up of the weighing: the default lot and the production date.
     void IniciaPesagem();
@@ -618,6 +635,15 @@ private:
         Milesimos peso = 0;
         double pecas = 1;
         db::Value codigoAlmoxarifado, idEnderecoAlmoxarifado;
+        // The box's product (the panel's when empty) and whether a quarter row of the
+        // carcass read goes with it (INSERE_QUARTEIO).
+        QString codigoProduto;
+        bool insereQuarteio = false;
+    };
+    // The label of a box written before its weighing committed, sent after the commit.
+    struct EtiquetaPendente {
+        QByteArray conteudo;
+        double layout = 0;
     };
     struct EtiquetaCaixa {
         bool produzida = false;
@@ -628,8 +654,19 @@ private:
     };
     // NumEdit2 := TaraProduto(product, pieces), then CalculaTara.
     void recalculaTara();
+    // The product field's exit in scale mode: a product other than the last one takes its
+    // tare (old_produto is the last one).
+    void produtoPesagemMudou(double codigo);
     bool rotaRastreabilidade() const;
     bool confirmaPesagemSimples();
+    // The traceability route (estacao_pesagem_rastreabilidade.cpp): the carcass label,
+    // the boxes it makes, an existing label weighed, all in the weighing's transaction.
+    bool confirmaPesagemRastreabilidade();
+    bool criaCaixasRastreabilidade();
+    bool pesaEtiquetaExistente();
+    // The warehouse of the weighing's boxes (codigo_almox, id_endereco_almox); false after
+    // the refusal.
+    bool resolveAlmoxarifadoPesagem();
     bool concluiPesagem(const QString& arquivo);
     void gravaCaixaPesada(const CaixaPesada& caixa);
     db::Value idParametroLote();
@@ -646,8 +683,13 @@ private:
     void fimDeLote(const PosicaoLote& posicao);
     double xquantidadePesagem_ = 0;
     db::Value sifPesagem_;
-    bool etiquetaPendente_ = false;
-    double layoutEtiquetaPendente_ = 0;
+    std::vector<EtiquetaPendente> etiquetasPendentes_;
+    // The product and weight of the box GeraEtiquetaPesagem labels, when it is not the
+    // panel's product and the whole net weight (a capote part, a component).
+    QString produtoCaixaPesagem_;
+    std::optional<Milesimos> pesoCaixaPesagem_;
+    // The warehouse the traceability route resolved for its boxes.
+    db::Value codigoAlmoxPesagem_, idEnderecoAlmoxPesagem_;
 };
 
 }  // namespace estacao

@@ -209,7 +209,9 @@ void EstacaoExpedicao::NumEdit3Exit() {
     DefineConfirmaPesoExpedicao(codigoProdutoMostrado_);
     ConfiguraImpressaoAutomatica();
     double codigo = 0;
-    if (db::parseDouble(codigoProdutoMostrado_, codigo)) old_produto = codigo;
+    if (!db::parseDouble(codigoProdutoMostrado_, codigo)) return;
+    produtoPesagemMudou(codigo);
+    old_produto = codigo;
 }
 
 bool EstacaoExpedicao::produtoMostradoCarcaca() const {

@@ -96,7 +96,7 @@ void EstacaoExpedicao::ProcessaLeituraEtiqueta() {
         },
         [&] { return verificaRecepcaoDevolvida(caixa, l); },
         [&] { return verificaPedidoFechado(caixa, l); },
-        [&] { return EtiquetaEmGancheira(caixa, estacao, l); },
+        [&] { return estacao::EtiquetaEmGancheira(caixa, estacao, l); },
         [&] { return estornaCaixa(); },
         // The first reading ends an open stoppage, by a statement that commits by
         // itself, so the end stays when the reading is refused later.

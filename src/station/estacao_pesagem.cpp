@@ -61,8 +61,9 @@ SELECT /*PRG #7843*/ E.CODIGO_ALMOXARIFADO
  WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO
 )SQL";
 
-// The box a weighing makes: a stock box of the hanging line, made by shipping (origem
-// 'E', released), weighed with its tare.
+// The box a weighing makes: a stock box of the hanging line made by shipping, weighed
+// with its tare; made by shipping and released (origem 'E') unless a quarter goes with
+// it (origem null, released by the quartering).
 constexpr char kGravaCaixa[] = R"SQL(
 INSERT /*PRG #7843*/ INTO QUIRA_PCP.LOTE_ENTRADA
        (ID_LOTE_ENTRADA, NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, PESO, TIPO_MOVIMENTO,
@@ -76,11 +77,38 @@ SELECT nextval('quira_pcp.sq_lote_entrada'), :NUMERO_CAIXA,
        :TIPO_MOVIMENTO, 'PED', date_trunc('day', :DATA_VALIDADE::timestamp), :QUANTIDADE, '1',
        :TARA_TOTAL, 0, 1, 0, :TARA_EMBALAGEM, :TARA_CAIXA, :ID_IDIOMA, :DATA_IMPRESSA::timestamp,
        :CODIGO_SIF, :CODIGO_ALMOXARIFADO, :ID_ENDERECO_ALMOXARIFADO, 1, 1,
-       :DATA_ABATE::timestamp, 'E', 1, :NOME_TERMINAL, :ID_PARAMETRO_LOTE, :ID_LINHA_PRODUCAO,
-       TRIM(current_user)
+       :DATA_ABATE::timestamp, :ORIGEM, :LIBERADO, :NOME_TERMINAL, :ID_PARAMETRO_LOTE,
+       :ID_LINHA_PRODUCAO, TRIM(current_user)
   FROM QUIRA_VEN.PRODUTO P
  WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO
 RETURNING ID_LOTE_ENTRADA
+)SQL";
+
+// The quarter of the carcass read that goes with a weighed box (INSERE_QUARTEIO), linked
+// to the box.
+constexpr char kGravaQuarteioCaixa[] = R"SQL(
+INSERT /*PRG #7843*/ INTO QUIRA_PCP.QUARTEIO
+       (ID_QUARTEIO, CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,
+        ID_CARCACA_PESAGEM, DATA_MOVIMENTACAO, PESO, TARA, USUARIO_CRIACAO, ID_LINHA_PRODUCAO,
+        FORMA_PESAGEM, TIPO_PECA, ID_REGISTRO_ABATE, BANDA, ORIGEM, SEQUENCIAL_PEDIDO,
+        HISTORICO_ESTOQUE, NOME_TERMINAL, ID_LOTE_ENTRADA)
+SELECT nextval('quira_pcp.sq_quarteio'), LE.CODIGO_ALMOXARIFADO, LE.ID_ENDERECO_ALMOXARIFADO,
+       LE.SEQUENCIAL_PRODUTO, :ID_CARCACA_PESAGEM, statement_timestamp()::timestamp, LE.PESO,
+       :TARA, TRIM(current_user), LE.ID_LINHA_PRODUCAO, :FORMA_PESAGEM, :TIPO_PECA,
+       :ID_REGISTRO_ABATE, :BANDA, 'E', :SEQUENCIAL_PEDIDO, :HISTORICO_ESTOQUE, LE.NOME_TERMINAL,
+       LE.ID_LOTE_ENTRADA
+  FROM QUIRA_PCP.LOTE_ENTRADA LE
+ WHERE LE.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
+RETURNING ID_QUARTEIO, SEQUENCIAL_PRODUTO
+)SQL";
+
+// The first address of a warehouse (EnderecoAlmoxarifado).
+constexpr char kEnderecoAlmoxarifado[] = R"SQL(
+SELECT /*PRG #7843*/ ID_ENDERECO_ALMOXARIFADO
+  FROM QUIRA_MAT.ENDERECO_ALMOXARIFADO
+ WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO
+ ORDER BY ID_ENDERECO_ALMOXARIFADO
+ LIMIT 1
 )SQL";
 
 Milesimos gramas(const db::Value& v) { return milesimosDe(v); }
@@ -94,7 +122,26 @@ QString textoCampo(Milesimos valor, int casas) {
 
 // ---- Scale mode and inputs -----------------------------------------------------------
 
+const char* EstacaoExpedicao::sqlPesquisaLote() { return kBuscaLote; }
+
+const char* EstacaoExpedicao::sqlPesquisaProduto() {
+    return R"SQL(
+SELECT /*PRG #7843*/ P.CODIGO_PRODUTO AS "Código", P.DESCRICAO AS "Descrição"
+  FROM QUIRA_VEN.PRODUTO P
+ ORDER BY P.DESCRICAO
+)SQL";
+}
+
 void EstacaoExpedicao::IniciaPesagem() {
+    // Traceability labels: the carcass (or, in reversal mode, the box label) is read on
+    // the traceability panel for every weighing.
+    if (!modoLeitor() && parametroVenda("UTILIZA_ETIQUETA_RAST").toDouble() == 1) {
+        controles_["panel_rastreabilidade"].visivel = true;
+        controles_["CheckBox_LerEtiqueta"].marcado = true;
+        controles_["Panel5"].visivel = false;
+        controles_["Label32"].titulo =
+            Estorno ? QStringLiteral("Etiqueta") : QStringLiteral("Carcaça");
+    }
     // The default lot: the first of the hanging line's lots.
     const db::Result r = conexao().exec(kBuscaLote, {{"CODIGO_EMPRESA", codigoEmpresa()}});
     if (r.rowCount() == 0) {
@@ -111,10 +158,20 @@ void EstacaoExpedicao::IniciaPesagem() {
     dataProducaoInformada =
         dataProducaoPesagem(relogio().now(), parametroEstacao("HORA_INICIO_DIA").toString());
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
+    // A production line of the operator opens the weighing's inputs and their searches.
+    const bool comLinha = Q_LinhaProducao.isOpen() && Q_LinhaProducao.result().rowCount() > 0;
+    for (const char* campo : {"NumEdit1", "SpeedButton2", "NumEdit2", "NumEdit3", "SpeedButton3",
+                              "NumEdit4", "nedtFatorPesagem", "AdrockDateTimeEdit1"})
+        controles_[campo].habilitado = comLinha;
     // The product on the panel, its tare and the automatic-print option.
     NumEdit3Exit();
     if (!produtoMostrado().isEmpty() && TaraPodeSerRecalculada()) recalculaTara();
     if (controles_.podeFocar("NumEdit3")) controles_.focaliza("NumEdit3");
+}
+
+void EstacaoExpedicao::produtoPesagemMudou(double codigo) {
+    // Another product on the scale panel takes its own tare unless the tare is fixed.
+    if (!modoLeitor() && codigo != old_produto && TaraPodeSerRecalculada()) recalculaTara();
 }
 
 void EstacaoExpedicao::recalculaTara() {
@@ -237,6 +294,8 @@ bool EstacaoExpedicao::B_ConfirmaClick(Milesimos pesoBruto) {
         controles_["B_Confirma"].habilitado = false;
         controles_["LedConfirma"].marcado = false;
     });
+    // The slaughter date of the carcass label becomes the production date.
+    if (!modoLeitor() && controles_.visivel("panel_rastreabilidade")) DataAbateCarcaca(CodBarra);
     CalculaTara();
     peso_bruto_estabilizado = pesoBruto;
     peso_liquido_estabilizado = pesoBruto - valorTaraExato;
@@ -259,18 +318,28 @@ bool EstacaoExpedicao::B_ConfirmaClick(Milesimos pesoBruto) {
     pesagemAtiva = false;
     xquantidadePesagem_ = entradasPesagem.pecas;
 
-    if (rotaRastreabilidade()) return pesagemRastreabilidade ? pesagemRastreabilidade() : false;
+    if (rotaRastreabilidade()) return confirmaPesagemRastreabilidade();
     return confirmaPesagemSimples();
 }
 
 bool EstacaoExpedicao::rotaRastreabilidade() const {
     const bool rastreabilidade = parametroVenda("UTILIZA_ETIQUETA_RAST").toDouble() == 1;
-    if (!Estorno && !modoLeitor() && rastreabilidade && controles_.visivel("panel_rastreabilidade"))
+    if (!Estorno && !modoLeitor() && rastreabilidade &&
+        (controles_.visivel("panel_rastreabilidade") || exigeTodasEtiquetasProduto()))
         return true;
     return contexto_.versao_controle_estoque == 2 && v_confirma_peso_expedicao == 1;
 }
 
 bool EstacaoExpedicao::confirmaPesagemSimples() {
+    // Reversal and reader mode: a label of the next box number is read as any label,
+    // in the reading's own transaction.
+    if (Estorno || modoLeitor()) {
+        etiquetasPendentes_.clear();
+        leitura_.gravou = false;
+        GeraEtiquetaPesagem(QString());
+        v_expediu_quarteio = leitura_.gravou;
+        return concluiPesagem(arquivoEtiqueta());
+    }
     // The warehouse of the line's address and the movement types.
     const db::Value endereco = linhaProducaoAtual("ID_ENDERECO_ALMOXARIFADO");
     if (endereco.isNullOrEmpty())
@@ -314,17 +383,21 @@ bool EstacaoExpedicao::confirmaPesagemSimples() {
 
 bool EstacaoExpedicao::concluiPesagem(const QString& arquivo) {
     const bool expediu = v_expediu_quarteio && leitura_.gravou;
+    const std::vector<EtiquetaPendente> etiquetas = std::exchange(etiquetasPendentes_, {});
     FinalizaGravacao(expediu);
     if (!expediu) {
         QFile::remove(arquivo);
         return false;
     }
     controles_["Edit_Carcaca"].texto = QString();
-    // The box is committed: now its label may go to the printer.
-    if (etiquetaPendente_) {
-        etiquetaPendente_ = false;
+    // The boxes are committed: now their labels may go to the printer, one by one.
+    for (const EtiquetaPendente& etiqueta : etiquetas) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
+        f.write(etiqueta.conteudo);
+        f.close();
         if (enviaArquivoEtiqueta && enviaArquivoEtiqueta(arquivo))
-            rotinas::RegistraUtilizacaoLayout(conexao(), layoutEtiquetaPendente_);
+            rotinas::RegistraUtilizacaoLayout(conexao(), etiqueta.layout);
     }
     return true;
 }
@@ -354,6 +427,18 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
         impressa = data;
         if (gravarDataabateLoteEntrada) abate = data;
     }
+    // An order returning a third party's goods (or shipping bone-in meat from its own
+    // warehouse) takes the box into that warehouse, at its first address.
+    db::Value almoxarifado = caixa.codigoAlmoxarifado, endereco = caixa.idEnderecoAlmoxarifado;
+    const db::Value terceiro = campoPedido("CODIGO_ALMOXARIFADO_TERCEIRO");
+    if ((campoPedido("RETORNO_BENEF_TERCEIRO").toDouble() == 1 ||
+         campoPedido("ALMOXARIFADO_EXP_CARNE_OSSO").toDouble() == 1) &&
+        !terceiro.isNullOrEmpty()) {
+        almoxarifado = terceiro;
+        const db::Value primeiro =
+            conexao().scalar(kEnderecoAlmoxarifado, {{"CODIGO_ALMOXARIFADO", terceiro}});
+        if (!primeiro.isNullOrEmpty()) endereco = primeiro;
+    }
     db::Params p;
     p.set("NUMERO_CAIXA", caixa.numeroCaixa);
     p.set("PESO", numerico(caixa.peso));
@@ -366,14 +451,47 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
     p.set("ID_IDIOMA", idioma);
     p.set("DATA_IMPRESSA", impressa);
     p.set("CODIGO_SIF", sifPesagem_);
-    p.set("CODIGO_ALMOXARIFADO", caixa.codigoAlmoxarifado);
-    p.set("ID_ENDERECO_ALMOXARIFADO", caixa.idEnderecoAlmoxarifado);
+    p.set("CODIGO_ALMOXARIFADO", almoxarifado);
+    p.set("ID_ENDERECO_ALMOXARIFADO", endereco);
     p.set("DATA_ABATE", abate);
+    p.set("ORIGEM", caixa.insereQuarteio ? db::Value() : db::Value(QStringLiteral("E")));
+    p.set("LIBERADO", caixa.insereQuarteio ? 0 : 1);
     p.set("NOME_TERMINAL", nomeTerminal);
     p.set("ID_PARAMETRO_LOTE", idParametroLote());
     p.set("ID_LINHA_PRODUCAO", linhaProducaoAtual("ID_LINHA_PRODUCAO"));
-    p.set("CODIGO_PRODUTO", produtoMostrado());
-    conexao().exec(kGravaCaixa, p);
+    p.set("CODIGO_PRODUTO",
+          caixa.codigoProduto.isEmpty() ? produtoMostrado() : caixa.codigoProduto);
+    const db::Value idLote = conexao().exec(kGravaCaixa, p).first("ID_LOTE_ENTRADA");
+    if (!caixa.insereQuarteio) return;
+
+    // The quarter of the carcass read, weighed with the box.
+    const CarcacaLida& c = carcaca;
+    const auto seNaoZero = [](double v) { return v != 0 ? db::Value(v) : db::Value(); };
+    const bool formaQuarteio =
+        (controles_.marcado("CheckBox_LerEtiqueta") || exigeTodasEtiquetasProduto()) &&
+        CodBarra.trimmed() != u"RSE";
+    db::Params q;
+    q.set("ID_LOTE_ENTRADA", idLote);
+    q.set("ID_CARCACA_PESAGEM",
+          c.id_carcaca_pesagem.isNullOrEmpty() || c.id_carcaca_pesagem.toDouble() == 0
+              ? db::Value()
+              : c.id_carcaca_pesagem);
+    q.set("TARA", numerico(valorTaraExato));
+    q.set("FORMA_PESAGEM", formaQuarteio ? QStringLiteral("Q") : QStringLiteral("P"));
+    q.set("TIPO_PECA", c.tipo_peca >= 1 && c.tipo_peca <= 3 ? db::Value(c.tipo_peca) : db::Value());
+    q.set("ID_REGISTRO_ABATE", seNaoZero(static_cast<double>(c.id_registro_abate)));
+    q.set("BANDA", seNaoZero(c.banda));
+    q.set("SEQUENCIAL_PEDIDO", campoPedido("SEQUENCIAL_PEDIDO"));
+    q.set("HISTORICO_ESTOQUE",
+          c.historico_estoque.isEmpty() ? db::Value() : db::Value(c.historico_estoque));
+    const db::Result quarteio = conexao().exec(kGravaQuarteioCaixa, q);
+    conexao().exec(
+        "SELECT /*PRG #7843*/ PKG_QUARTEIO.GERAR_QUARTEIO_AUTOMATICO(:ID_REGISTRO_ABATE, :BANDA,"
+        " :ID_QUARTEIO, :SEQUENCIAL_PRODUTO)",
+        {{"ID_REGISTRO_ABATE", *q.find("ID_REGISTRO_ABATE")},
+         {"BANDA", *q.find("BANDA")},
+         {"ID_QUARTEIO", quarteio.first("ID_QUARTEIO")},
+         {"SEQUENCIAL_PRODUTO", quarteio.first("SEQUENCIAL_PRODUTO")}});
 }
 
 db::Value EstacaoExpedicao::idParametroLote() {

@@ -97,12 +97,18 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QSt
 
 void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
     imprimiuEtiqueta = false;
-    etiquetaPendente_ = false;
-    const QString produto = produtoMostrado();
-    const QString numero = numeroCaixa;
+    const QString produto =
+        produtoCaixaPesagem_.isEmpty() ? produtoMostrado() : produtoCaixaPesagem_;
+    const Milesimos liquido = pesoCaixaPesagem_.value_or(peso_liquido_estabilizado);
+    // The box a quartering made keeps its number; otherwise the number given, or the
+    // next box number.
+    const QString numero = gerou_quarteio ? numero_caixa_rastreabilidade.trimmed()
+                           : numeroCaixa.trimmed().isEmpty() ? GeraNumeroCaixa()
+                                                             : numeroCaixa;
     const QDate dataCampo = dataProducaoInformada;
     const int diasValidade = static_cast<int>(detalheProduto("DIAS_VALIDADE").toInt());
     const QDate hoje = relogio().today();
+    double layoutPendente = 0;
 
     if (controles_.marcado("cbImprimeEtqAut")) {
         db::Params p;
@@ -115,19 +121,26 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
         }
         p.set("DATA_PRODUCAO", producao);
         p.set("DATA_VALIDADE", validade);
-        p.set("PESO", numerico(peso_liquido_estabilizado));
+        p.set("PESO", numerico(liquido));
         p.set("NUMERO_LOTE", entradasPesagem.lote);
         p.set("QUANTIDADE", entradasPesagem.pecas);
         p.set("CODIGO_PRODUTO", produto);
         p.set("TARA_EMBALAGEM", numerico(valorTaraExato));
         p.set("TARA_CAIXA", numerico(taraProdutoAtual.taraCaixa));
         p.set("PESO_BRUTO", numerico(peso_bruto_estabilizado));
-        p.set("PESO_LIQUIDO", numerico(peso_liquido_estabilizado));
-        p.set("SEQUENCIAL_PRODUTO", detalheProduto("SEQUENCIAL_PRODUTO"));
+        p.set("PESO_LIQUIDO", numerico(liquido));
+        const db::Value sequencial =
+            produtoCaixaPesagem_.isEmpty()
+                ? detalheProduto("SEQUENCIAL_PRODUTO")
+                : conexao().scalar(
+                      "SELECT /*PRG #7843*/ SEQUENCIAL_PRODUTO FROM QUIRA_VEN.PRODUTO"
+                      " WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO",
+                      {{"CODIGO_PRODUTO", produto}});
+        p.set("SEQUENCIAL_PRODUTO", sequencial);
         p.set("CLIENTE", campoPedido("CODIGO_CLIENTE"));
         p.set("DATA_IMPRESSA", impressa);
         p.set("PRODUTO_SIMILAR", 0);
-        p.set("SEQUENCIAL_PRODUTO_SIMILAR", detalheProduto("SEQUENCIAL_PRODUTO"));
+        p.set("SEQUENCIAL_PRODUTO_SIMILAR", sequencial);
         p.set("SEQUENCIAL_PEDIDO", campoPedido("SEQUENCIAL_PEDIDO"));
         p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
         EtiquetaCaixa etiqueta;
@@ -147,7 +160,7 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
             return;
         }
         if (!etiqueta.produzida) return;
-        layoutEtiquetaPendente_ = etiqueta.layout;
+        layoutPendente = etiqueta.layout;
     }
     imprimiuEtiqueta = true;
 
@@ -170,10 +183,16 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
         numero_caixa_rastreabilidade.clear();
         CodBarra.clear();
     });
-    pesoInformado = emUnidades(peso_liquido_estabilizado);
+    pesoInformado = emUnidades(liquido);
     xquantidadeInformada = entradasPesagem.pecas;
     ProcessaLeituraEtiqueta();
-    if (leitura_.gravou && controles_.marcado("cbImprimeEtqAut")) etiquetaPendente_ = true;
+    // The label waits for the weighing's commit; the next box's label overwrites the
+    // print file, so its content is kept.
+    if (leitura_.gravou && controles_.marcado("cbImprimeEtqAut")) {
+        QFile arquivo(arquivoEtiqueta());
+        if (arquivo.open(QIODevice::ReadOnly))
+            etiquetasPendentes_.push_back({arquivo.readAll(), layoutPendente});
+    }
 }
 
 // ---- ReimprimeUltimaEtiqueta -----------------------------------------------------------

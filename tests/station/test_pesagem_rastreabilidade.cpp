@@ -1,0 +1,317 @@
+// The traceability route of a weighing against the database and a label printer on a
+// local TCP port: a carcass quarter weighed by its label makes its box and quarter row
+// and ships them in one transaction, its label sent after the commit; a capote splits
+// the weight over its parts in grams; a refusal, before or after the boxes were made,
+// leaves nothing written and prints nothing.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "../printing/captura_tcp.h"
+#include "app/interaction.h"
+#include "devices/impressao/impressora_etiquetas.h"
+#include "devices/impressao/layout_linhas.h"
+#include "planta_estacao.h"
+
+namespace {
+
+using estacao::Milesimos;
+
+// A hanging line (4, factory 7, address 11) with its lot, ten-digit box numbers, a line
+// layout over the new box; the hindquarter 20001 of slaughter record 12345 (weighed as
+// carcass 500) in its yield family, ordered in item 5010; a capote 20100 made of three
+// parts (40/35/25 %) ordered in item 5011; traceability labels in use.
+constexpr char kPlantaRastreabilidade[] = R"SQL(
+update quira_pcp.parametros set producao = 1, estorno_entrada = 2, tipo_mov_quarteio_entrada = 50,
+                                tipo_mov_quarteio_saida = 51 where codigo_empresa = 1;
+update quira_ven.parametros set utiliza_etiqueta_rast = 1;
+insert into quira_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa, formato_numero_caixa)
+values (1, 0, '0000000000');
+insert into quira_pcp.parametro_lote (id_parametro_lote, descricao, codigo_empresa, numero_lote, origem, operacao)
+values (31, 'LOTE TENDAL', 1, 7, 'T', 'PR');
+insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
+                                      codigo_fabrica, id_endereco_almoxarifado)
+values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
+insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
+values (4, upper(session_user), 1);
+insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
+values (41, 'CAIXA PESADA', 1, 0,
+'SELECT l.numero_caixa AS codigo_barra, p.descricao AS produto, l.peso AS peso
+   FROM quira_pcp.lote_entrada l
+   JOIN quira_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+  WHERE l.numero_caixa = :NUMERO_CAIXA
+  ORDER BY l.id_lote_entrada LIMIT 1');
+insert into quira_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)
+values (411, 41, 1);
+insert into quira_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome)
+values (411, 1, 'V', null, 10, 'PRODUTO', 'produto'),
+       (411, 2, 'V', '990D000', 7, 'PESO', 'peso'),
+       (411, 3, 'V', null, 10, 'CODIGO_BARRA', 'caixa');
+insert into quira_mat.material (codigo_material, descricao, id_layout_exp)
+values (201, 'TRASEIRO', 41), (211, 'PARTE', 41);
+insert into quira_ven.produto (sequencial_produto, codigo_produto, descricao, sequencial_linha,
+                               codigo_material, peso_bruto, peso_liquido, dias_validade, sexo,
+                               tara_embalagem, quarto_traseiro)
+values (10, '20001', 'TRASEIRO', 1, 201, 60, 60, 10, 'M', 1, 1),
+       (13, '20000', 'CARCACA', 1, 200, 250, 250, 5, 'M', 0, 0),
+       (20, '20100', 'CAPOTE', 1, 210, 10, 10, 10, 'M', 1, 0),
+       (21, '20101', 'PARTE A', 1, 211, 4, 4, 10, 'M', 0, 0),
+       (22, '20102', 'PARTE B', 1, 211, 4, 4, 10, 'M', 0, 0),
+       (23, '20103', 'PARTE C', 1, 211, 3, 3, 10, 'M', 0, 0);
+insert into quira_ven.composicao (sequencial_produto, sequencial_produto_filho, codigo_almoxarifado,
+                                  quantidade, percentual_peso)
+values (20, 21, 1, 1, 40), (20, 22, 1, 1, 35), (20, 23, 1, 1, 25);
+insert into quira_pcp.familia (id_familia, descricao, referencia_rastreabilidade) values (1, 'TRASEIRO', 1);
+insert into quira_pcp.familia_materia_prima (id_familia, codigo_material) values (1, 201);
+insert into quira_pec.especie_gado (id_especie_gado, descricao, sequencial_produto) values (1, 'BOVINO', 13);
+insert into quira_pec.lote_abate (id_lote_abate, data_abate) values (1, date '2026-12-10');
+insert into quira_pec.registro_abate (id_registro_abate, id_lote_abate, data_abate, sexo, id_especie_gado)
+values (12345, 1, date '2026-12-10', 'M', 1);
+insert into quira_pec.carcaca_pesagem (id_carcaca_pesagem, id_registro_abate, codigo_almoxarifado, peso)
+values (500, 12345, 1, 250);
+insert into quira_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
+                                   codigo_produto, quantidade, quantidade_original, tipo_unidade_medida)
+values (5010, 1000, 10, 20001, 2, 2, 'U'), (5011, 1000, 20, 20100, 6, 6, 'U');
+update quira_ven.item_pedido set permite_carregar_producao_dia = 1;
+)SQL";
+
+class PesagemRastreabilidade : public testing::Test {
+protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
+        session_ = std::make_unique<db::Session>(database_->connect());
+        planta_ = std::make_unique<PlantaEstacao>(conn());
+        planta_->funcionario(1);
+        PlantaEstacao::executa(conn(), kPlantaRastreabilidade);
+        observador_ = database_->connect();
+        QFile::remove(impressao::ArquivoEtiquetaEstacao("DOCA-TESTE"));
+    }
+    void TearDown() override {
+        estacao_.reset();
+        observador_.reset();
+        session_.reset();
+        database_.reset();
+    }
+
+    db::Connection& conn() { return session_->main(); }
+
+    // The station in scale mode on order 1000, item of `produto` current and shown, the
+    // traceability panel up with "read the label" ticked, tare 1.000 and automatic labels.
+    estacao::EstacaoExpedicao& abre(const QString& produto) {
+        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, PlantaEstacao::contexto(),
+                                                               operador_);
+        estacao::EstacaoExpedicao& e = *estacao_;
+        e.FormCreate();
+        e.FormShow();
+        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
+            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
+            if (e.Q_Itens.result().value(i, "CODIGO_PRODUTO").toString().trimmed() == produto)
+                e.moveItem(i);
+        e.controles()["rbEmbarqueLeitor"].marcado = false;
+        e.controles()["rbEmbarqueBalanca"].marcado = true;
+        e.controles()["cbImprimeEtqAut"].marcado = true;
+        e.controles()["AdrockDateTimeEdit1"].visivel = true;
+        e.controles()["panel_rastreabilidade"].visivel = true;
+        e.controles()["CheckBox_LerEtiqueta"].marcado = true;
+        e.gravarDataabateLoteEntrada = true;
+        e.IniciaPesagem();
+        e.mostraProduto(produto, QString());
+        e.NumEdit3Exit();
+        e.NumEdit2Exit(1000);
+        e.enviaArquivoEtiqueta = [this](const QString& arquivo) {
+            // Sent only once the boxes are committed: another connection sees them.
+            caixasVistasNoEnvio_ << caixasPesadas();
+            return impressora_.EnviarArquivoImpressora(
+                arquivo, captura_.endereco(), [this](const QString& m) { errosEnvio_ << m; });
+        };
+        operador_.mensagens.clear();
+        return e;
+    }
+
+    int caixasPesadas() {
+        return static_cast<int>(
+            observador_->scalar("select count(*) from quira_pcp.lote_entrada where quarteio = 1")
+                .toInt());
+    }
+    int conta(const char* tabela) {
+        return static_cast<int>(
+            observador_->scalar(QStringLiteral("select count(*) from %1").arg(tabela).toStdString())
+                .toInt());
+    }
+
+    // Confirms `pesoBruto` with `etiqueta` read in the carcass field; true when refused.
+    bool recusada(Milesimos pesoBruto, const QString& etiqueta = QString()) {
+        estacao_->CodBarra = etiqueta;
+        try {
+            return !estacao_->B_ConfirmaClick(pesoBruto);
+        } catch (const app::SilentAbort&) {
+            return true;
+        }
+    }
+
+    void esperaNadaGravado() {
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(caixasPesadas(), 0);
+        EXPECT_EQ(conta("quira_pcp.quarteio"), 0);
+        EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 0);
+        EXPECT_TRUE(caixasVistasNoEnvio_.isEmpty());
+        EXPECT_FALSE(captura_.temConexao());
+    }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<db::Session> session_;
+    std::unique_ptr<db::Connection> observador_;
+    std::unique_ptr<PlantaEstacao> planta_;
+    OperadorRoteirizado operador_;
+    std::unique_ptr<estacao::EstacaoExpedicao> estacao_;
+    CapturaTcp captura_;
+    impressao::ImpressoraEtiquetas impressora_{{}};
+    QStringList errosEnvio_;
+    QList<int> caixasVistasNoEnvio_;
+};
+
+TEST_F(PesagemRastreabilidade, QuartoPesadoPelaEtiquetaFazCaixaQuarteioERegistroNumaTransacao) {
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20001"));
+    EXPECT_FALSE(recusada(62450, QStringLiteral("r0000000012345a1")))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+
+    // The slaughter date of the label became the production date.
+    EXPECT_EQ(e.dataProducaoInformada, QDate(2026, 12, 10));
+    // One box of the net weight, held back by its quarter (no origin, not released).
+    const db::Result caixa = observador_->exec(
+        "select id_lote_entrada, numero_caixa, peso, origem, liberado, data_abate::date as abate"
+        " from quira_pcp.lote_entrada where quarteio = 1");
+    ASSERT_EQ(caixa.rowCount(), 1);
+    EXPECT_EQ(caixa.first("NUMERO_CAIXA").toString(), "0000000001");
+    EXPECT_EQ(caixa.first("PESO").toString(), "61.450");
+    EXPECT_TRUE(caixa.first("ORIGEM").isNullOrEmpty());
+    EXPECT_EQ(caixa.first("LIBERADO").toInt(), 0);
+    EXPECT_EQ(caixa.first("ABATE").toDate(), QDate(2026, 12, 10));
+    // Its quarter: the carcass, side and piece read, the order it was weighed for.
+    const db::Result quarteio = observador_->exec(
+        "select id_lote_entrada, id_registro_abate, banda, tipo_peca, id_carcaca_pesagem,"
+        " origem, forma_pesagem, peso, sequencial_pedido, codigo_almoxarifado from "
+        "quira_pcp.quarteio");
+    ASSERT_EQ(quarteio.rowCount(), 1);
+    EXPECT_EQ(quarteio.first("ID_LOTE_ENTRADA").toInt(), caixa.first("ID_LOTE_ENTRADA").toInt());
+    EXPECT_EQ(quarteio.first("ID_REGISTRO_ABATE").toInt(), 12345);
+    EXPECT_EQ(quarteio.first("BANDA").toInt(), 1);
+    EXPECT_EQ(quarteio.first("TIPO_PECA").toInt(), 1);
+    EXPECT_EQ(quarteio.first("ID_CARCACA_PESAGEM").toInt(), 500);
+    EXPECT_EQ(quarteio.first("ORIGEM").toString(), "E");
+    EXPECT_EQ(quarteio.first("FORMA_PESAGEM").toString(), "Q");
+    EXPECT_EQ(quarteio.first("PESO").toString(), "61.450");
+    EXPECT_EQ(quarteio.first("SEQUENCIAL_PEDIDO").toInt(), 1000);
+    EXPECT_EQ(quarteio.first("CODIGO_ALMOXARIFADO").toInt(), 1);
+    // One registration against the hindquarter's item.
+    const db::Result registro = observador_->exec(
+        "select sequencial_item_pedido, numero_caixa, peso from quira_ven.item_pedido_lote");
+    ASSERT_EQ(registro.rowCount(), 1);
+    EXPECT_EQ(registro.first("SEQUENCIAL_ITEM_PEDIDO").toInt(), 5010);
+    EXPECT_NEAR(registro.first("PESO").toDouble(), 61.45, 1e-9);
+
+    // The label went out once, after the commit.
+    EXPECT_EQ(caixasVistasNoEnvio_, QList<int>{1});
+    EXPECT_TRUE(errosEnvio_.isEmpty()) << errosEnvio_.join("|").toStdString();
+    EXPECT_EQ(captura_.recebe(), QByteArray("TRASEIRO  61,450 0000000001\r\n"));
+}
+
+TEST_F(PesagemRastreabilidade, CapoteDivideOPesoEmGramasERegistraAsPartesJuntas) {
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20100"));
+    ASSERT_TRUE(e.vComposicaoCapote);
+    // The parts are weighed without a carcass label.
+    e.controles()["CheckBox_LerEtiqueta"].marcado = false;
+    // 11.001 gross, 1.000 tare: 10.001 net over 40/35/25 %.
+    EXPECT_FALSE(recusada(11001)) << operador_.textos().join("|").toStdString()
+                                  << operador_.paineis.join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+
+    const db::Result caixas = observador_->exec(
+        "select p.codigo_produto, l.peso, l.numero_caixa from quira_pcp.lote_entrada l"
+        " join quira_ven.produto p on p.sequencial_produto = l.sequencial_produto"
+        " where l.quarteio = 1 order by p.codigo_produto");
+    ASSERT_EQ(caixas.rowCount(), 3);
+    // The last two parts truncated to the gram, the first the remainder.
+    EXPECT_EQ(caixas.value(0, "PESO").toString(), "4.001");
+    EXPECT_EQ(caixas.value(1, "PESO").toString(), "3.500");
+    EXPECT_EQ(caixas.value(2, "PESO").toString(), "2.500");
+    // No quarter rows for a capote's parts; every part registered, all committed at once.
+    EXPECT_EQ(conta("quira_pcp.quarteio"), 0);
+    EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 3);
+    EXPECT_NEAR(observador_->scalar("select sum(peso) from quira_ven.item_pedido_lote").toDouble(),
+                10.001, 1e-9);
+    // Each part's label, every one sent after the commit.
+    EXPECT_EQ(caixasVistasNoEnvio_, (QList<int>{3, 3, 3}));
+}
+
+TEST_F(PesagemRastreabilidade, RecusasDaRotaNaoGravamNada) {
+    struct Caso {
+        const char* nome;
+        std::function<void(estacao::EstacaoExpedicao&)> ajuste;
+        const char* etiqueta;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"tare factor above 1", [](auto& e) { e.nedtFatorPesagemExit(2000); }, "R0000000012345A1",
+         "Não é permitido gerar \r\"Etiqueta Rastreabilidade\"\rcom fatores maiores do que 1 !"},
+        {"no carcass label", [](auto&) {}, "",
+         "É necessário informar o Código de Barras da Carcaça!"},
+        {"carcass never weighed", [](auto&) {}, "R0000000012399A1",
+         "Não foi encontrada a pesagem da carcaça para essa etiqueta lida !"},
+        {"carcass shipped",
+         [this](auto&) {
+             conn().exec(
+                 "insert into quira_pcp.quarteio (id_quarteio, id_registro_abate, banda,"
+                 " tipo_peca, origem) values (1, 12345, 1, 1, 'E')");
+         },
+         "R0000000012345A1", "Esta Carcaça já foi expedida!!"},
+        {"line without a valid warehouse address",
+         [this](auto& e) {
+             conn().exec("update quira_pcp.linha_producao set id_endereco_almoxarifado = 99");
+             e.Q_LinhaProducao.open(conn());
+         },
+         "R0000000012345A1", "Endereço do Almoxarifado Inválido!!"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        abre(QStringLiteral("20001"));
+        caso.ajuste(*estacao_);
+        EXPECT_TRUE(recusada(62450, QString::fromUtf8(caso.etiqueta)));
+        ASSERT_FALSE(operador_.mensagens.empty());
+        EXPECT_EQ(operador_.mensagens.back().texto, QString::fromUtf8(caso.mensagem));
+        conn().exec("delete from quira_pcp.quarteio");
+        esperaNadaGravado();
+        conn().exec("update quira_pcp.linha_producao set id_endereco_almoxarifado = 11");
+    }
+}
+
+TEST_F(PesagemRastreabilidade, RecusaDepoisDasCaixasFeitasNaoDeixaCaixaNemEtiqueta) {
+    // The hindquarter's weight is limited to 50 kg: after its box and quarter were
+    // written its registration refuses the weight and the whole weighing rolls back.
+    conn().exec(
+        "update quira_ven.produto set validar_limite_peso = 1, tipo_limite_peso = 'L',"
+        " peso_exped_minimo = 1, peso_exped_maximo = 50 where sequencial_produto = 10");
+    abre(QStringLiteral("20001"));
+    EXPECT_TRUE(recusada(62450, QStringLiteral("R0000000012345A1")));
+    EXPECT_TRUE(observador_->scalar("select is_called from quira_pcp.sq_numero_caixa").toBool());
+    esperaNadaGravado();
+    EXPECT_FALSE(QFile::exists(impressao::ArquivoEtiquetaEstacao("DOCA-TESTE")));
+}
+
+TEST_F(PesagemRastreabilidade, ProdutoQueExigeTodasAsEtiquetasSemLeituraCompletaRecusa) {
+    conn().exec(
+        "update quira_ven.produto set exige_expedir_todas_etiquetas = 1"
+        " where sequencial_produto = 10");
+    abre(QStringLiteral("20001"));
+    // The traceability-label dialog reports the reading incomplete.
+    EXPECT_TRUE(recusada(62450));
+    ASSERT_FALSE(operador_.mensagens.empty());
+    EXPECT_EQ(operador_.mensagens.back().texto,
+              QStringLiteral("Atenção! É necessário ler todas as etiquetas da rastreabilidade "
+                             "deste animal!"));
+    esperaNadaGravado();
+}
+
+}  // namespace
