@@ -114,6 +114,13 @@ ResultadoPasso EstacaoExpedicao::registraLeitura() {
     r.nomeTerminal = nomeTerminal;
     r.tara = milesimosDe(valorTara);
     r.encerraSeCompleto = !LendoMultiplasEtiquetas && !vLendoPalletTendal;
+    // A box of a hook rack, a label list, a hanging-line pallet or a capote weighed
+    // without label: its lot's tare is cleared (the weighing's tare went to the batch).
+    if (pesandoGancheira || multiplas_etiquetas || vLendoPalletTendal ||
+        vExpedidoPesandoCapoteSemEtiqueta) {
+        r.idLoteTara = l.idLoteEntrada;
+        r.taraTotal = 0;
+    }
     r.faturamentoNaLiberacao = v_forma_faturamento.trimmed() == u"P";
     r.idPalletDesmontar =
         palletADesmontar(l.texto.trimmed(), controles_.marcado("cbLeituraDePallets"), idPallet,

@@ -76,8 +76,10 @@ protected:
     // Boxes of 10101 (or `produto`) hanging on rack 5, or on pallet `pallet`.
     void naGancheira(const QString& numero, int produto = 1, double peso = 20) {
         planta_->caixa(numero, produto, peso);
-        conn().exec("update quira_pcp.lote_entrada set id_gancheira = 5 where numero_caixa = :n",
-                    {{"n", numero}});
+        conn().exec(
+            "update quira_pcp.lote_entrada set id_gancheira = 5, tara_total = 0.8"
+            " where numero_caixa = :n",
+            {{"n", numero}});
     }
     void noPallet(const QString& numero, int pallet, double peso, int produto = 1) {
         planta_->caixa(numero, produto, peso);
@@ -153,6 +155,12 @@ TEST_F(LeituraLote, GancheiraRegistraAsTresCaixasComSuasPartesEImprimeDepoisDoCo
     EXPECT_FALSE(e.pesandoGancheira);
     EXPECT_EQ(e.campoPedido("SEQUENCIAL_PEDIDO").toInt(), 1000);
     EXPECT_EQ(caixasNaGrade(5001), 3);
+    // The rack was weighed with its own tare: the boxes' stock lots keep none.
+    EXPECT_EQ(observador_
+                  ->scalar("select count(*) from quira_pcp.lote_entrada where id_gancheira = 5"
+                           " and coalesce(origem, '') <> 'E' and tara_total <> 0")
+                  .toInt(),
+              0);
     // The rack's label, sent once the rack was committed.
     const QByteArray etiqueta = captura_.recebe();
     EXPECT_TRUE(etiqueta.startsWith("^XA^FDG0000053")) << etiqueta.toStdString();
