@@ -668,6 +668,7 @@ private:
     // the refusal.
     bool resolveAlmoxarifadoPesagem();
     bool concluiPesagem(const QString& arquivo);
+    bool expedeCaixaExistente();
     void gravaCaixaPesada(const CaixaPesada& caixa);
     db::Value idParametroLote();
     QString arquivoEtiqueta() const;

@@ -140,19 +140,7 @@ bool EstacaoExpedicao::confirmaPesagemRastreabilidade() {
     if (!carcaca.numero_caixa_rastreabilidade.isEmpty()) {
         numero_caixa_rastreabilidade = carcaca.numero_caixa_rastreabilidade;
         gerou_quarteio = true;
-        v_expediu_quarteio = false;
-        etiquetasPendentes_.clear();
-        abreTransacaoLeitura();
-        try {
-            leitura_.gravou = false;
-            GeraEtiquetaPesagem(QString());
-        } catch (...) {
-            gerou_quarteio = false;
-            etiquetasPendentes_.clear();
-            FinalizaGravacao(false);
-            throw;
-        }
-        return concluiPesagem(arquivoEtiqueta());
+        return expedeCaixaExistente();
     }
     return criaCaixasRastreabilidade();
 }
@@ -319,6 +307,12 @@ bool EstacaoExpedicao::pesaEtiquetaExistente() {
     if (pesandoGancheira) return lerEtiquetaGancheira(CodBarra, liquido);
     if (LendoMultiplasEtiquetas) return lerMultiplasEtiquetas(CodBarra, liquido);
     numero_caixa_rastreabilidade = CodBarra.trimmed();
+    return expedeCaixaExistente();
+}
+
+// The box numero_caixa_rastreabilidade names, already made, registered in the weighing's
+// transaction; its label goes after the commit.
+bool EstacaoExpedicao::expedeCaixaExistente() {
     v_expediu_quarteio = false;
     etiquetasPendentes_.clear();
     abreTransacaoLeitura();
