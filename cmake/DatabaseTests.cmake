@@ -10,6 +10,9 @@
 # TestDatabase reads:
 #   EXPEDICAO_TEST_PGHOST  the cluster's Unix socket directory
 #   EXPEDICAO_TEST_PGPORT  its port
+# and a temporary directory of its own (TMPDIR): the station writes its label files
+# there under the workstation's name, which every test shares, so tests running in
+# parallel would otherwise send each other's labels.
 
 set(EXPEDICAO_TEST_PG_DIR ${CMAKE_BINARY_DIR}/test-pg)
 set(EXPEDICAO_TEST_PG_PORT 5432)
@@ -27,9 +30,11 @@ function(expedicao_db_test target)
   # One CTest test per executable: it fails on any failed case, and on a fixture that
   # failed in SetUpTestSuite, which GoogleTest reports as skipped cases.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set(temporario ${CMAKE_BINARY_DIR}/test-tmp/${target})
+  file(MAKE_DIRECTORY ${temporario})
   set_tests_properties(${target} PROPERTIES
     FIXTURES_REQUIRED pg_cluster
     LABELS "db;${ARG_LABELS}"
     TIMEOUT 300
-    ENVIRONMENT "EXPEDICAO_TEST_PGHOST=${EXPEDICAO_TEST_PG_DIR}/socket;EXPEDICAO_TEST_PGPORT=${EXPEDICAO_TEST_PG_PORT};QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "EXPEDICAO_TEST_PGHOST=${EXPEDICAO_TEST_PG_DIR}/socket;EXPEDICAO_TEST_PGPORT=${EXPEDICAO_TEST_PG_PORT};QT_QPA_PLATFORM=offscreen;TMPDIR=${temporario}")
 endfunction()
