@@ -4,20 +4,13 @@
 #include <stdexcept>
 
 #include "app/error_guard.h"
+#include "support/erros_gravados.h"
 
 namespace {
 
-class ReporterGravador : public app::ErrorReporter {
-public:
-    void report(const std::exception& error) override { vistos << QString::fromUtf8(error.what()); }
-    QStringList vistos;
-};
-
 class GuardaDeErros : public testing::Test {
 protected:
-    void SetUp() override { app::setErrorReporter(&reporter_); }
-    void TearDown() override { app::setErrorReporter(nullptr); }
-    ReporterGravador reporter_;
+    ErrosGravados reporter_;
     QObject emissor_;
 };
 
@@ -35,7 +28,7 @@ TEST_F(GuardaDeErros, HandlerConnectedToASignalRunsGuarded) {
                         [] { app::abortSilently(); });
     EXPECT_NO_THROW(emissor_.setObjectName(QStringLiteral("B_Sair")));
     EXPECT_EQ(recebido, QStringLiteral("B_Sair"));
-    EXPECT_EQ(reporter_.vistos, QStringList{QStringLiteral("falha no banco")});
+    EXPECT_EQ(reporter_.erros, QStringList{QStringLiteral("falha no banco")});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "database/connection.h"
 #include "integrations/cadastro_sefaz.h"
 #include "integrations/http_client.h"
+#include "support/erros_gravados.h"
 #include "support/https_test_server.h"
 #include "support/qt_print.h"
 #include "support/scripted_interaction.h"
@@ -33,12 +34,6 @@ QByteArray fixture(const QString& cnpj) {
     QFile f(QDir(QStringLiteral(EXPEDICAO_SEFAZ_FIXTURES)).filePath(cnpj + ".xml"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-class ErrosGravados : public app::ErrorReporter {
-public:
-    void report(const std::exception& e) override { erros << QString::fromUtf8(e.what()); }
-    QStringList erros;
-};
 
 class JanelaConsultaSefaz : public testing::Test {
 protected:
@@ -83,9 +78,7 @@ protected:
             std::make_shared<TF_SEFAZ>(*conn_, std::make_shared<integracoes::HttpClient>(options));
         janela_ = std::make_unique<TF_ExpedicaoNovoConsultaClienteSefaz>(*conn_, operador_, nullptr,
                                                                          sefaz_);
-        app::setErrorReporter(&erros_);
     }
-    void TearDown() override { app::setErrorReporter(nullptr); }
 
     // Runs the desk's call; `naJanela` runs once the window is on screen and its check
     // has ended (or failed), then the window is closed through B_Sair. Returns how

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interaction.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 
 using namespace estacao;
 
@@ -63,37 +63,17 @@ insert into quira_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
 values (5010, 1000, 10, 20001, 2, 2, 'U');
 )SQL";
 
-class CarcacaBanco : public testing::Test {
+class CarcacaBanco : public EstacaoNoBanco {
 protected:
-    void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaCarcaca);
-    }
-    void TearDown() override {
-        estacao_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
+    CarcacaBanco() : EstacaoNoBanco(kPlantaCarcaca) {}
 
     // The station on order 1000 with the hindquarter shown on the scale panel.
     EstacaoExpedicao& abre(const QString& produto = QStringLiteral("20001"), int versao = 1) {
         ContextoEstacao contexto = PlantaEstacao::contexto();
         contexto.versao_controle_estoque = versao;
-        estacao_ = std::make_unique<EstacaoExpedicao>(*session_, contexto, operador_);
-        estacao_->FormCreate();
-        estacao_->FormShow();
-        for (int i = 0; i < estacao_->Q_Pedidos.result().rowCount(); ++i)
-            if (estacao_->Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000)
-                estacao_->movePedido(i);
-        for (int i = 0; i < estacao_->Q_Itens.result().rowCount(); ++i)
-            if (estacao_->Q_Itens.result().value(i, "CODIGO_PRODUTO").toString().trimmed() ==
-                u"20001")
-                estacao_->moveItem(i);
+        criaEstacao(contexto);
+        vaiAoPedido(1000);
+        vaiAoItem(QStringLiteral("20001"));
         estacao_->mostraProduto(produto, QString());
         estacao_->NumEdit3Exit();
         operador_.mensagens.clear();
@@ -116,12 +96,6 @@ protected:
              {"p", produto},
              {"l", lote}});
     }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    std::unique_ptr<EstacaoExpedicao> estacao_;
-    OperadorRoteirizado operador_;
 };
 
 TEST_F(CarcacaBanco, LeituraAceitaGuardaACarcacaEOsParametrosDoQuarteio) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interaction.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 #include "station/estacao_encerramento.h"
 #include "station/estacao_estorno.h"
 #include "station/registro_caixa.h"
@@ -16,13 +16,10 @@ using namespace estacao;
 
 namespace {
 
-class EstornoEstacao : public testing::Test {
+class EstornoEstacao : public EstacaoNoBanco {
 protected:
     void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
+        EstacaoNoBanco::SetUp();
         conn().runScript(R"SQL(
 insert into quira_rh.funcionario (codigo_funcionario, nome, username, permite_estorno_expedicao)
 values (901, 'SUPERVISOR', 'SUPERVISOR', 1), (902, 'OPERADOR', 'OPERADOR', 0);
@@ -50,23 +47,11 @@ values (2, 'INATIVO', 0), (3, 'AVARIA', 1), (4, 'TROCA', 1);
             "update quira_ven.item_pedido_lote"
             " set data_movimentacao = data_movimentacao - interval '1 hour'");
     }
-    void TearDown() override {
-        estacao_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
 
     // The station on order 1000.
     EstacaoExpedicao& abre() {
-        estacao_ =
-            std::make_unique<EstacaoExpedicao>(*session_, PlantaEstacao::contexto(), operador_);
-        estacao_->FormCreate();
-        estacao_->FormShow();
-        for (int i = 0; i < estacao_->Q_Pedidos.result().rowCount(); ++i)
-            if (estacao_->Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000)
-                estacao_->movePedido(i);
+        criaEstacao();
+        vaiAoPedido(1000);
         operador_.mensagens.clear();
         return *estacao_;
     }
@@ -79,12 +64,6 @@ values (2, 'INATIVO', 0), (3, 'AVARIA', 1), (4, 'TROCA', 1);
         }
         return estacao_->leitura().vErro;
     }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<EstacaoExpedicao> estacao_;
 };
 
 TEST_F(EstornoEstacao, PerguntaLoginPermissaoEQuantidade) {

@@ -20,6 +20,7 @@
 #include "database/session.h"
 #include "janela_estacao.h"
 #include "operador_roteirizado.h"
+#include "support/erros_gravados.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "ui/desk/tf_expedicao_novo.h"
@@ -227,6 +228,19 @@ TEST_F(JanelaEstacao, LegivelNasTelasDasDocas) {
         // No production date before a box gives one.
         EXPECT_TRUE(e.findChild<QDateEdit*>("AdrockDateTimeEdit1")->text().trimmed().isEmpty());
     }
+}
+
+// Closing the station with a reading left open after the server dropped the connection:
+// the error goes to the error form, and the window closes all the same.
+TEST_F(JanelaEstacao, FecharSemServidorRelataOErroEFecha) {
+    TF_ExpedicaoNovoDetalhe& e = abre(5012);
+    e.estacao().abreTransacaoPesagem();
+    const db::Value pid = session_->main().scalar("select pg_backend_pid()");
+    database_->connect()->exec("select pg_terminate_backend(:pid::int)", {{"pid", pid}});
+    ErrosGravados erros;
+    e.close();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(erros.erros.size(), 1);
 }
 
 TEST_F(JanelaEstacao, BarraEMenuDaEstacao) {

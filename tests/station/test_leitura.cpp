@@ -5,36 +5,23 @@
 
 #include "app/interaction.h"
 #include "devices/sinal_erro.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 #include "station/consultas_estacao.h"
 #include "station/detalhe_etiqueta.h"
 
 namespace {
 
-class LeituraEstacao : public testing::Test {
+class LeituraEstacao : public EstacaoNoBanco {
 protected:
     void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
+        EstacaoNoBanco::SetUp();
         planta_->caixa("0000100001", 1, 20.35);
         planta_->caixa("0000200001", 2, 21.10);
         planta_->caixa("0000900001", 3, 15.00);
     }
-    void TearDown() override {
-        estacao_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
 
     estacao::EstacaoExpedicao& abre() {
-        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, PlantaEstacao::contexto(),
-                                                               operador_);
-        estacao_->FormCreate();
-        estacao_->FormShow();
+        criaEstacao();
         operador_.mensagens.clear();
         return *estacao_;
     }
@@ -42,8 +29,7 @@ protected:
     // The station on order 1000 (items 10205 then 10101).
     estacao::EstacaoExpedicao& abreNoPedido1000() {
         estacao::EstacaoExpedicao& e = abre();
-        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
-            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        vaiAoPedido(1000);
         return e;
     }
 
@@ -58,12 +44,6 @@ protected:
         }
         return estacao_->leitura().vErro;
     }
-
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<estacao::EstacaoExpedicao> estacao_;
 };
 
 TEST_F(LeituraEstacao, CaixaEmEstoqueMoveOItemEEDecodificadaSemDeixarTransacao) {

@@ -9,7 +9,7 @@
 #include "../printing/captura_tcp.h"
 #include "app/interaction.h"
 #include "devices/impressao/impressora_etiquetas.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 #include "station/estacao_estorno.h"
 
 using namespace estacao;
@@ -54,24 +54,9 @@ EtiquetaLida etiquetaCaixa(int ordem, const char* numero) {
     return e;
 }
 
-class LeituraLote : public testing::Test {
+class LeituraLote : public EstacaoNoBanco {
 protected:
-    void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaLote);
-        observador_ = database_->connect();
-    }
-    void TearDown() override {
-        estacao_.reset();
-        observador_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
+    LeituraLote() : EstacaoNoBanco(kPlantaLote) {}
 
     // Boxes of 10101 (or `produto`) hanging on rack 5, or on pallet `pallet`.
     void naGancheira(const QString& numero, int produto = 1, double peso = 20) {
@@ -89,13 +74,8 @@ protected:
 
     // The station on order 1000, item 5001, printing the rack label to the capture printer.
     EstacaoExpedicao& abre() {
-        estacao_ =
-            std::make_unique<EstacaoExpedicao>(*session_, PlantaEstacao::contexto(), operador_);
-        EstacaoExpedicao& e = *estacao_;
-        e.FormCreate();
-        e.FormShow();
-        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
-            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        EstacaoExpedicao& e = criaEstacao();
+        vaiAoPedido(1000);
         e.impressoraEtiquetas =
             std::make_shared<impressao::ImpressoraEtiquetas>(impressao::SaidasImpressora{});
         e.porta_impressora = captura_.endereco();
@@ -133,12 +113,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<db::Connection> observador_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<EstacaoExpedicao> estacao_;
     CapturaTcp captura_;
 };
 

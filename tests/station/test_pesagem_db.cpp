@@ -10,7 +10,7 @@
 #include "app/interaction.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/layout_linhas.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 
 namespace {
 
@@ -52,35 +52,15 @@ insert into quira_mat.material (codigo_material, descricao, id_layout_exp)
 values (101, 'PICANHA', 41), (103, 'CUPIM', 41);
 )SQL";
 
-class PesagemEstacao : public testing::Test {
+class PesagemEstacao : public EstacaoNoBanco {
 protected:
-    void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaPesagem);
-        observador_ = database_->connect();
-    }
-    void TearDown() override {
-        estacao_.reset();
-        observador_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
+    PesagemEstacao() : EstacaoNoBanco(kPlantaPesagem) {}
 
     // The station in scale mode on order 1000 with `produto` on the panel, lot 7, tare
     // 1.000 per unit and automatic label printing.
     estacao::EstacaoExpedicao& abreNaBalanca(const QString& produto = QStringLiteral("10101")) {
-        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, PlantaEstacao::contexto(),
-                                                               operador_);
-        estacao::EstacaoExpedicao& e = *estacao_;
-        e.FormCreate();
-        e.FormShow();
-        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
-            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        estacao::EstacaoExpedicao& e = criaEstacao();
+        vaiAoPedido(1000);
         e.controles()["rbEmbarqueLeitor"].marcado = false;
         e.controles()["rbEmbarqueBalanca"].marcado = true;
         e.controles()["cbImprimeEtqAut"].marcado = true;
@@ -117,12 +97,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<db::Connection> observador_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<estacao::EstacaoExpedicao> estacao_;
     CapturaTcp captura_;
     impressao::ImpressoraEtiquetas impressora_{{}};
     QStringList errosEnvio_;

@@ -11,7 +11,7 @@
 #include "app/interaction.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/layout_linhas.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 
 namespace {
 
@@ -75,39 +75,20 @@ values (5010, 1000, 10, 20001, 2, 2, 'U'), (5011, 1000, 20, 20100, 6, 6, 'U');
 update quira_ven.item_pedido set permite_carregar_producao_dia = 1;
 )SQL";
 
-class PesagemRastreabilidade : public testing::Test {
+class PesagemRastreabilidade : public EstacaoNoBanco {
 protected:
+    PesagemRastreabilidade() : EstacaoNoBanco(kPlantaRastreabilidade) {}
     void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaRastreabilidade);
-        observador_ = database_->connect();
+        EstacaoNoBanco::SetUp();
         QFile::remove(impressao::ArquivoEtiquetaEstacao("DOCA-TESTE"));
     }
-    void TearDown() override {
-        estacao_.reset();
-        observador_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
 
     // The station in scale mode on order 1000, item of `produto` current and shown, the
     // traceability panel up with "read the label" ticked, tare 1.000 and automatic labels.
     estacao::EstacaoExpedicao& abre(const QString& produto) {
-        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, PlantaEstacao::contexto(),
-                                                               operador_);
-        estacao::EstacaoExpedicao& e = *estacao_;
-        e.FormCreate();
-        e.FormShow();
-        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
-            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
-        for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
-            if (e.Q_Itens.result().value(i, "CODIGO_PRODUTO").toString().trimmed() == produto)
-                e.moveItem(i);
+        estacao::EstacaoExpedicao& e = criaEstacao();
+        vaiAoPedido(1000);
+        vaiAoItem(produto);
         e.controles()["rbEmbarqueLeitor"].marcado = false;
         e.controles()["rbEmbarqueBalanca"].marcado = true;
         e.controles()["cbImprimeEtqAut"].marcado = true;
@@ -159,12 +140,6 @@ protected:
         EXPECT_FALSE(captura_.temConexao());
     }
 
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<db::Connection> observador_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<estacao::EstacaoExpedicao> estacao_;
     CapturaTcp captura_;
     impressao::ImpressoraEtiquetas impressora_{{}};
     QStringList errosEnvio_;

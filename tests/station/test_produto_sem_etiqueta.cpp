@@ -5,7 +5,7 @@
 // release login, and the item closing by itself when complete.
 #include <gtest/gtest.h>
 
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 #include "station/registro_leitura.h"
 
 using namespace estacao;
@@ -29,34 +29,19 @@ values (5020, 1000, 20, 40001, 3, 3, 'U'),
        (5022, 1000, 22, 40003, 3, 3, 'U')
 )SQL";
 
-class ProdutoSemEtiqueta : public testing::Test {
+class ProdutoSemEtiqueta : public EstacaoNoBanco {
 protected:
+    ProdutoSemEtiqueta() : EstacaoNoBanco(kPlantaSemEtiqueta) {}
     void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaSemEtiqueta);
-        estacao_ =
-            std::make_unique<EstacaoExpedicao>(*session_, PlantaEstacao::contexto(), operador_);
-        estacao_->FormCreate();
-        estacao_->FormShow();
-        for (int i = 0; i < estacao_->Q_Pedidos.result().rowCount(); ++i)
-            if (estacao_->Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000)
-                estacao_->movePedido(i);
+        EstacaoNoBanco::SetUp();
+        criaEstacao();
+        vaiAoPedido(1000);
         estacao_->loginLiberacaoItem = [this] {
             operador_.paineis << QStringLiteral("Login");
             return login_;
         };
         operador_.mensagens.clear();
     }
-    void TearDown() override {
-        estacao_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
 
     // One weighing: the box written at the scale in the weighing's transaction, then
     // registered; the transaction ends as the weighing ends it (commit when the box was
@@ -103,11 +88,6 @@ protected:
         return l;
     }
 
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    std::unique_ptr<EstacaoExpedicao> estacao_;
-    OperadorRoteirizado operador_;
     LoginLiberacao login_;
     int caixas_ = 0;
 };

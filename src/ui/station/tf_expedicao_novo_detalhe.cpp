@@ -543,8 +543,12 @@ void TF_ExpedicaoNovoDetalhe::FormShow() {
 
 void TF_ExpedicaoNovoDetalhe::closeEvent(QCloseEvent* event) {
     // The ports are not held past the station: the next station (or program) opens them.
-    dispositivos_->fecha();
-    estacao_->FormClose();
+    // A reading left open is rolled back; if the server is gone that is reported, and the
+    // station closes all the same.
+    app::guarded([this] {
+        dispositivos_->fecha();
+        estacao_->FormClose();
+    });
     TF_Single_Form::closeEvent(event);
 }
 

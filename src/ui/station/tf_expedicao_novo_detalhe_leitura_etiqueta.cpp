@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "app/error_guard.h"
 #include "database/connection.h"
 #include "station/leitura_etiquetas.h"
 #include "station/operador_estacao.h"
@@ -188,10 +189,13 @@ void TF_ExpedicaoNovoDetalheLeituraEtiqueta::SpeedButton1Click() {
 void TF_ExpedicaoNovoDetalheLeituraEtiqueta::closeEvent(QCloseEvent* event) {
     if (!resultadoDado_) {
         event->ignore();
-        operador_.MostraMensagemExpedicao(
-            QStringLiteral("Você deve confirmar no botão \"OK\" ou cancelar o processo no botão "
-                           "\"Cancela\" para sair desse tela!"),
-            20, false, false);
+        // The message window may look the label up ("Detalhes"): guarded like a handler.
+        app::guarded([this] {
+            operador_.MostraMensagemExpedicao(
+                QStringLiteral("Você deve confirmar no botão \"OK\" ou cancelar o processo no "
+                               "botão \"Cancela\" para sair desse tela!"),
+                20, false, false);
+        });
         return;
     }
     TFilter5::closeEvent(event);
