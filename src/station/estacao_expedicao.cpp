@@ -131,6 +131,7 @@ void EstacaoExpedicao::B_SairClick() { pesagemAtiva = false; }
 
 void EstacaoExpedicao::FormClose() {
     if (transacao_) FinalizaGravacao(false);
+    planosGenericos_.reset();
 }
 
 }  // namespace estacao

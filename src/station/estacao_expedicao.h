@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/clock.h"
+#include "database/generic_plans.h"
 #include "database/query.h"
 #include "database/routines/server_clock.h"
 #include "database/session.h"
@@ -604,6 +605,10 @@ private:
     std::optional<bool> imprimeEmpresa_;
     // The database user the registrations' logs name, read once.
     std::optional<QString> usuarioBanco_;
+    // While the station is open its statements run on generic plans from the first
+    // reading on (FormCreate to FormClose); declared first, so that an open reading is
+    // rolled back before the session's setting comes back.
+    std::optional<db::GenericPlans> planosGenericos_;
     std::optional<db::Transaction> transacao_;
     std::unique_ptr<rotinas::LogLeituraEtiqueta> log_;
     devices::SoundPlayer* player_ = nullptr;

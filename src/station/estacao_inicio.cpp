@@ -16,6 +16,7 @@ namespace estacao {
 // ---- Creation and start-up ------------------------------------------------------------
 
 void EstacaoExpedicao::FormCreate() {
+    planosGenericos_.emplace(conexao());
     const bool pesoBruto = contexto_.parametroMesa("IMPRIME_PESO_BRUTO_ROMANEIO").toDouble() == 1;
     controles_["Label5"].visivel = pesoBruto;
     controles_["DBText10"].visivel = pesoBruto;

@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/errors.h"
+#include "database/generic_plans.h"
 #include "database/session.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
@@ -448,6 +449,38 @@ TEST_F(ConnectionTest, LostConnectionIsToldInPortugueseAndTheSideOneComesBack) {
         FAIL() << "no error";
     } catch (const db::ConnectionLost& e) {
         EXPECT_STREQ(e.what(), db::kMsgConexaoPerdidaReabrir);
+    }
+}
+
+// While the guard lives a prepared statement runs on a generic plan from its first
+// execution (the server would plan it for its values first); the session's own setting
+// comes back after it.
+TEST_F(ConnectionTest, GenericPlansFromTheFirstExecutionWhileTheGuardLives) {
+    const auto planos = [&](const char* coluna) {
+        const db::Result r = conn_->exec(
+            "select generic_plans || '/' || custom_plans from pg_prepared_statements"
+            " where statement like '%' || :coluna || '%' and statement not like '%prepared%'",
+            {{"coluna", QString::fromLatin1(coluna)}});
+        return r.rowCount() == 1 ? r.value(0, 0).toString() : QString();
+    };
+    conn_->exec("set plan_cache_mode = auto");
+    conn_->exec("select name as sem_guarda from t_items where id = :id", {{"id", 1}});
+    {
+        db::GenericPlans genericos(*conn_);
+        conn_->exec("select name as com_guarda from t_items where id = :id", {{"id", 1}});
+        conn_->exec("select name as com_guarda from t_items where id = :id", {{"id", 2}});
+    }
+    EXPECT_EQ(planos("sem_guarda"), "0/1");
+    EXPECT_EQ(planos("com_guarda"), "2/0");
+    EXPECT_EQ(conn_->scalar("select current_setting('plan_cache_mode')").toString(), "auto");
+
+    // A lost connection is left alone.
+    auto perdida = db::Connection::open(database_->conninfo());
+    {
+        db::GenericPlans genericos(*perdida);
+        conn_->exec("select pg_terminate_backend(:pid::int)",
+                    {{"pid", perdida->scalar("select pg_backend_pid()")}});
+        EXPECT_THROW(perdida->exec("select 1"), db::ConnectionLost);
     }
 }
 

@@ -142,6 +142,19 @@ TEST_F(LeituraEstacao, LeituraRegistraACaixaUmaVezEAsGradesSeguem) {
     EXPECT_GT(e.geracaoPedidos(), listaDePedidos);
 }
 
+// An open station's statements are planned generically from its first reading on;
+// closing it gives the session its own setting back.
+TEST_F(LeituraEstacao, EstacaoAbertaPlanejaDeFormaGenerica) {
+    const auto modo = [&] {
+        return conn().scalar("select current_setting('plan_cache_mode')").toString();
+    };
+    const QString antes = modo();
+    abreNoPedido1000();
+    EXPECT_EQ(modo(), "force_generic_plan");
+    estacao_->FormClose();
+    EXPECT_EQ(modo(), antes);
+}
+
 TEST_F(LeituraEstacao, ProdutoForaDoPedidoERecusadoSemMoverOItem) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
     const int linha = e.linhaItem();
