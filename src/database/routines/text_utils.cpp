@@ -1,7 +1,13 @@
 #include "text_utils.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
 
 #include "database/query.h"
 
@@ -53,10 +59,34 @@ QString HexParaTexto(QStringView hex) {
     return text;
 }
 
+namespace {
+
+// A directory (not a link) of this user, that no one else may enter.
+bool diretorioPrivado(const QByteArray& caminho) {
+    struct stat st {};
+    return lstat(caminho.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
 QString DiretorioTemporario() {
-    QString dir = QDir::tempPath();
-    if (!dir.endsWith(u'/')) dir += u'/';
-    return dir;
+    const QString base = QDir::tempPath();
+    const QString nome = base + QStringLiteral("/expedicao-%1").arg(geteuid());
+    const QByteArray caminho = QFile::encodeName(nome);
+    if (mkdir(caminho.constData(), 0700) == 0 || diretorioPrivado(caminho)) return nome + u'/';
+
+    // The name is taken by something that is not ours: a fresh private directory, made
+    // once per temporary directory for the life of the program.
+    static QMutex guarda;
+    static QHash<QString, QString> substitutos;
+    const QMutexLocker trava(&guarda);
+    QString& substituto = substitutos[base];
+    if (substituto.isEmpty()) {
+        QByteArray modelo = QFile::encodeName(base + QStringLiteral("/expedicao-XXXXXX"));
+        if (mkdtemp(modelo.data())) substituto = QFile::decodeName(modelo) + u'/';
+    }
+    return substituto;
 }
 
 }  // namespace rotinas

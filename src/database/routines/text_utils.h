@@ -22,8 +22,13 @@ void SubstituiTextoSQL(db::Query& query, const QString& procurado, const QString
 // characters at the end.
 QString HexParaTexto(QStringView hex);
 
-// The directory for temporary files, ending with a separator so that a file name can
-// be appended directly.
+// The user's own directory for temporary files, ending with a separator so that a file
+// name can be appended directly: `expedicao-<uid>` under the system's temporary
+// directory (TMPDIR), private to the user (0700), as a workstation gives each user a
+// temporary directory of their own. A directory of that name that is not the user's own
+// private one (a link, or made by someone else) is never used: the files go to a fresh
+// private directory instead, so no one else can read a label or plant a link where one
+// is written.
 QString DiretorioTemporario();
 
 }  // namespace rotinas

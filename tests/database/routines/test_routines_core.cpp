@@ -1,8 +1,12 @@
 // Routines that need no database: workstation name, text and hex utilities, SQL
 // name checks, enumeration names and the record-change test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "database/errors.h"
 #include "database/query.h"
@@ -259,11 +263,44 @@ TEST(RegistroAlterado, NoRecordIsNoChange) { EXPECT_FALSE(RegistroAlterado(nullp
 
 // --- DiretorioTemporario ------------------------------------------------------------
 
-TEST(DiretorioTemporario, IsTheTempDirectoryWithSeparator) {
-    qputenv("TMPDIR", "/var/tmp");
-    EXPECT_EQ(DiretorioTemporario(), "/var/tmp/");
-    qunsetenv("TMPDIR");
-    EXPECT_EQ(DiretorioTemporario(), QDir::tempPath() + "/");
+// The user's private directory under TMPDIR; a name taken by a link or by a directory
+// others may enter is not used, and a private one of its own is used instead.
+TEST(DiretorioTemporario, IsTheUsersPrivateDirectoryUnderTheTempDirectory) {
+    const auto privado = [](const QString& dir) {
+        struct stat st {};
+        return lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+    };
+    const auto em = [](const QTemporaryDir& base) {
+        qputenv("TMPDIR", QFile::encodeName(base.path()));
+        const QString dir = DiretorioTemporario();
+        qunsetenv("TMPDIR");
+        return dir;
+    };
+    const QString proprio = QStringLiteral("/expedicao-%1").arg(geteuid());
+
+    QTemporaryDir livre;
+    EXPECT_EQ(em(livre), livre.path() + proprio + "/");
+    EXPECT_TRUE(privado(livre.path() + proprio));
+    EXPECT_EQ(em(livre), livre.path() + proprio + "/");  // made once, then kept
+
+    QTemporaryDir aberto;
+    ASSERT_TRUE(QDir(aberto.path()).mkdir(proprio.mid(1)));
+    QFile::setPermissions(aberto.path() + proprio,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther |
+                              QFileDevice::ExeOther);
+    QTemporaryDir alvo;
+    QTemporaryDir comLink;
+    ASSERT_TRUE(QFile::link(alvo.path(), comLink.path() + proprio));
+    for (const QTemporaryDir* base : {&aberto, &comLink}) {
+        const QString dir = em(*base);
+        EXPECT_TRUE(dir.startsWith(base->path() + "/expedicao-")) << dir.toStdString();
+        EXPECT_NE(dir, base->path() + proprio + "/");
+        EXPECT_TRUE(dir.endsWith(u'/'));
+        EXPECT_TRUE(privado(dir.chopped(1))) << dir.toStdString();
+        EXPECT_EQ(em(*base), dir);
+    }
 }
 
 }  // namespace
