@@ -278,4 +278,23 @@ TEST_F(EtiquetaEstoque, SemEtiquetasDeRastreabilidadeSoLimpaOCampo) {
     EXPECT_EQ(e.controles()["Edit_Carcaca"].texto.value_or("?"), QString());
 }
 
+TEST_F(EtiquetaEstoque, EtiquetaDoLeitorSerialNaBalancaChegaAoFluxo) {
+    estacao::EstacaoExpedicao& e = abre();
+    // A box that is not in stock is refused before anything is written.
+    e.LeituraEntregue(QStringLiteral("0000100099"));
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_EQ(operador_.ultima().texto, "Etiqueta não localizada ou já Expedida!");
+    EXPECT_EQ(operador_.ultima().tamanho, 20);
+    EXPECT_TRUE(e.CodBarra.isEmpty());
+
+    // A stock box is labelled, registered and printed as from the carcass field.
+    e.LeituraEntregue(QStringLiteral("000010000107001850261201"));
+    EXPECT_EQ(operador_.mensagens.size(), 1u) << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(registrosNoEnvio_, 1);
+    EXPECT_EQ(captura_.recebe(), QByteArray("^XA PICANHA18,500 19,300 0000100001^XZ\r\n"));
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_TRUE(e.CodBarra.isEmpty());
+}
+
 }  // namespace
