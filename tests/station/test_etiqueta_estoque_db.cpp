@@ -297,4 +297,49 @@ TEST_F(EtiquetaEstoque, EtiquetaDoLeitorSerialNaBalancaChegaAoFluxo) {
     EXPECT_TRUE(e.CodBarra.isEmpty());
 }
 
+// The demo plant's tour: box 0000522001 of TRASEIRO typed into the carcass field of
+// manifest 5220 with traceability labels switched on.
+TEST(EtiquetaEstoqueDemonstracao, CaixaDoRomaneio5220) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    database.connect()->exec(
+        "update quira_ven.parametros set utiliza_etiqueta_rast = 1 where codigo_empresa = 1");
+    db::Session session(database.connect("expedicao"));
+    session.main().exec("select pkg_quira.set_empresa(1)");
+    auto observador = database.connect();
+    OperadorRoteirizado operador;
+    estacao::ContextoEstacao contexto = PlantaEstacao::contexto();
+    contexto.sequencialRomaneio = 5220.0;
+    estacao::EstacaoExpedicao e(session, contexto, operador);
+    e.FormCreate();
+    e.FormShow();
+    e.controles()["rbEmbarqueLeitor"].marcado = false;
+    e.controles()["rbEmbarqueBalanca"].marcado = true;
+    // The TRASEIRO item chosen (the MOCOTÓ, without label, prints nothing), then the label
+    // option ticked.
+    for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
+        if (e.Q_Itens.result().value(i, "SEQUENCIAL_ITEM_PEDIDO").toInt() == 922001) e.moveItem(i);
+    e.setGradeItensComFoco(true);
+    e.SelecionaItemPedido();
+    ASSERT_EQ(e.produtoMostrado(), "50101");
+    e.controles()["cbImprimeEtqAut"].marcado = true;
+    CapturaTcp captura;
+    impressao::ImpressoraEtiquetas impressora{{}};
+    e.enviaArquivoEtiqueta = [&](const QString& caminho) {
+        return impressora.EnviarArquivoImpressora(caminho, captura.endereco(),
+                                                  [&](const QString& m) { operador.error(m); });
+    };
+    e.Edit_CarcacaExit(QStringLiteral("0000522001"));
+    EXPECT_TRUE(operador.mensagens.empty()) << operador.textos().join("|").toStdString();
+    EXPECT_EQ(observador
+                  ->scalar("select count(*) from quira_ven.item_pedido_lote"
+                           " where sequencial_item_pedido = 922001 and numero_caixa = '0000522001'")
+                  .toInt(),
+              1);
+    EXPECT_TRUE(operador.caixas.shown.empty()) << operador.caixas.texts().join("|").toStdString();
+    const QByteArray etiqueta = captura.recebe();
+    EXPECT_TRUE(etiqueta.startsWith("^XA^FO40,40^A0N,40,40^FDTRASEIRO BOVINO RESFRIADO"))
+        << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.endsWith("^FD0000522001^FS^XZ\r\n")) << etiqueta.toStdString();
+}
+
 }  // namespace
