@@ -362,7 +362,7 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
             v_confirma_peso_expedicao == 0 && !multiplas_etiquetas) {
             vComposicaoCapote = false;
             controles_["B_Confirma"].habilitado = true;
-            if (geraEtiquetaRastreabilidade) geraEtiquetaRastreabilidade();
+            GeraEtiquetaRastreabilidade();
             CodBarra.clear();
             controles_["Edit_Carcaca"].texto = QString();
             if (controles_.habilitado("Edit_Carcaca")) controles_.focaliza("Edit_Carcaca");

@@ -312,9 +312,11 @@ public:
     // The carcass field's exit (Edit_Carcaca).
     void Edit_CarcacaExit(const QString& texto);
     // The label entry of a plain traceability label outside the "R" and "G" kinds when
-    // the weight needs no confirmation (GeraEtiquetaRastreabilidade of the label layouts);
-    // set by whoever prints labels, nothing happens without it.
-    std::function<void()> geraEtiquetaRastreabilidade;
+    // the weight needs no confirmation (estacao_etiqueta_estoque.cpp): in scale mode with
+    // traceability labels, the stock box whose number CodBarra carries gets its label
+    // written, is registered, and after its commit the label goes to the printer. A
+    // refusal rolls the reading back after its message; CodBarra ends empty.
+    void GeraEtiquetaRastreabilidade();
 
     // ---- Products without label (estacao_produto_sem_etiqueta.cpp) -------------------
     // The weighing's transaction: opened when none is open (the stock boxes of one
@@ -679,6 +681,14 @@ private:
     QString arquivoEtiqueta() const;
     EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
                                        const QString& arquivo, const QString& inativo);
+    // The same frame filling the caller's label, whose layout is known when the writing
+    // fails and the error propagates.
+    void preencheEtiquetaCaixa(EtiquetaCaixa& etiqueta, const QString& codigoProduto,
+                               db::Params parametros, const QString& arquivo,
+                               const QString& inativo);
+    // The label data parameters of a stored box (a row with its number, dates, weight,
+    // pieces, product and tares), with the panel's lot and the current order's customer.
+    db::Params parametrosCaixaGravada(const db::Result& caixa);
     // Batch readings (estacao_leitura_lote.cpp): where the station stood when the batch
     // began, one box of the batch through the reading with its share, and the common end.
     struct PosicaoLote;

@@ -1,7 +1,8 @@
 // The labels of boxes the station makes or labels again, written by the export layout
 // of the product's material into the workstation's print file: the common frame, the
 // label of a weighed box (GeraEtiquetaPesagem) and the operator's last box again
-// (ReimprimeUltimaEtiqueta). A weighed box's file is sent only after the box committed.
+// (ReimprimeUltimaEtiqueta); a stock box read by its label has its own file
+// (estacao_etiqueta_estoque.cpp). A weighed box's file is sent only after the box committed.
 #include <QFile>
 #include <QScopeGuard>
 
@@ -53,6 +54,13 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QSt
                                                                        const QString& arquivo,
                                                                        const QString& inativo) {
     EtiquetaCaixa etiqueta;
+    preencheEtiquetaCaixa(etiqueta, codigoProduto, std::move(parametros), arquivo, inativo);
+    return etiqueta;
+}
+
+void EstacaoExpedicao::preencheEtiquetaCaixa(EtiquetaCaixa& etiqueta, const QString& codigoProduto,
+                                             db::Params parametros, const QString& arquivo,
+                                             const QString& inativo) {
     const db::Result layout = conexao().exec(kLayout, {{"CODIGO_PRODUTO", codigoProduto}});
     etiqueta.layout = layout.first("ID_LAYOUT_EXP").toDouble();
     etiqueta.descricao = layout.first("DESCRICAO").toString();
@@ -62,7 +70,7 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QSt
                                                "Materiais!")
                                     .arg(layout.first("ID_LAYOUT_EXP").toString(), inativo),
                                 19);
-        return etiqueta;
+        return;
     }
     const db::Value fabrica = linhaProducaoAtual("CODIGO_FABRICA");
     if (fabrica.isNullOrEmpty()) {
@@ -71,7 +79,7 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QSt
                                                "no Cadastro de Linha de Produção (Linha: %1)! ")
                                     .arg(linhaProducaoAtual("DESCRICAO").toString()),
                                 20);
-        return etiqueta;
+        return;
     }
     parametros.set("CODIGO_EMPRESA", rotinas::EmpresaAtual(conexao()));
     parametros.set("CODIGO_FABRICA", fabrica);
@@ -90,7 +98,25 @@ EstacaoExpedicao::EtiquetaCaixa EstacaoExpedicao::escreveEtiquetaCaixa(const QSt
         throw;
     }
     etiqueta.produzida = true;
-    return etiqueta;
+}
+
+db::Params EstacaoExpedicao::parametrosCaixaGravada(const db::Result& caixa) {
+    const Milesimos peso = milesimosDe(caixa.first("PESO"));
+    db::Params p;
+    p.set("NUMERO_CAIXA", caixa.first("NUMERO_CAIXA"));
+    p.set("DATA_PRODUCAO", caixa.first("DATA_PRODUCAO"));
+    p.set("DATA_VALIDADE", caixa.first("DATA_VALIDADE"));
+    p.set("PESO", numerico(peso));
+    p.set("NUMERO_LOTE", entradasPesagem.lote);
+    p.set("QUANTIDADE", caixa.first("QUANTIDADE"));
+    p.set("CODIGO_PRODUTO", caixa.first("CODIGO_PRODUTO"));
+    p.set("TARA_CAIXA", caixa.first("TARA_CAIXA"));
+    p.set("PESO_BRUTO", numerico(peso + milesimosDe(caixa.first("TARA_TOTAL"))));
+    p.set("PESO_LIQUIDO", numerico(peso));
+    p.set("SEQUENCIAL_PRODUTO", caixa.first("SEQUENCIAL_PRODUTO"));
+    p.set("CLIENTE", campoPedido("CODIGO_CLIENTE"));
+    p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
+    return p;
 }
 
 // ---- GeraEtiquetaPesagem ---------------------------------------------------------------
@@ -213,25 +239,10 @@ void EstacaoExpedicao::ReimprimeUltimaEtiqueta() {
 
     // The registered number already is the printed one (with the factory code when the
     // company prints it): it is used as it is, never formatted again.
-    const QString numero = ultima.first("NUMERO_CAIXA").toString();
-    const Milesimos peso = milesimosDe(ultima.first("PESO"));
-    db::Params p;
-    p.set("NUMERO_CAIXA", numero);
-    p.set("DATA_PRODUCAO", ultima.first("DATA_PRODUCAO"));
-    p.set("DATA_VALIDADE", ultima.first("DATA_VALIDADE"));
-    p.set("PESO", numerico(peso));
-    p.set("NUMERO_LOTE", entradasPesagem.lote);
-    p.set("QUANTIDADE", ultima.first("QUANTIDADE"));
-    p.set("CODIGO_PRODUTO", ultima.first("CODIGO_PRODUTO"));
+    db::Params p = parametrosCaixaGravada(ultima);
     p.set("TARA_EMBALAGEM", ultima.first("PESO_EMBALAGEM"));
-    p.set("TARA_CAIXA", ultima.first("TARA_CAIXA"));
-    p.set("PESO_BRUTO", numerico(peso + milesimosDe(ultima.first("TARA_TOTAL"))));
-    p.set("PESO_LIQUIDO", numerico(peso));
-    p.set("SEQUENCIAL_PRODUTO", ultima.first("SEQUENCIAL_PRODUTO"));
-    p.set("CLIENTE", campoPedido("CODIGO_CLIENTE"));
     p.set("PRODUTO_SIMILAR", 0);
     p.set("SEQUENCIAL_PRODUTO_SIMILAR", 0);
-    p.set("ORDEM_CARREGAMENTO", campoPedido("ORDEM_CARREGAMENTO"));
     const QString arquivo = arquivoEtiqueta();
     const EtiquetaCaixa etiqueta = escreveEtiquetaCaixa(ultima.first("CODIGO_PRODUTO").toString(),
                                                         p, arquivo, QStringLiteral("encontrasse"));

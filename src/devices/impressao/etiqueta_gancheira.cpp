@@ -85,10 +85,7 @@ ResultadoEtiquetaGancheira ImprimeEtiquetaGancheira(db::Connection& conn,
     } catch (const db::DatabaseError&) {
         // The layout's fields or statement do not fit the data.
         QFile::remove(arquivo);
-        mostra(QStringLiteral("Erro ao formatar campo do arquivo! Verifique Lay-Out de "
-                              "Exportação : %1!")
-                   .arg(layout->descricao),
-               kFonteLayout);
+        mostra(MsgErroFormatarCampo(layout->descricao), kFonteLayout);
     } catch (const std::exception& e) {
         QFile::remove(arquivo);
         const auto* erro = dynamic_cast<const ErroImpressao*>(&e);

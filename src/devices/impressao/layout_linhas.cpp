@@ -146,6 +146,13 @@ int EscreveArquivoEtiqueta(db::Connection& conn, double numeroLayout, const QStr
     return linhas.rowCount();
 }
 
+QString MsgErroFormatarCampo(const QString& descricaoLayout) {
+    return QStringLiteral(
+               "Erro ao formatar campo do arquivo! Verifique Lay-Out de Exportação : "
+               "%1!")
+        .arg(descricaoLayout);
+}
+
 QString ArquivoEtiquetaEstacao(const QString& estacao) {
     QString nome = estacao;
     for (QChar& c : nome)

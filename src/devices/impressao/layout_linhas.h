@@ -61,6 +61,10 @@ QStringList LinhasDoRegistro(const LayoutLinhas& layout, const db::Result& linha
 int EscreveArquivoEtiqueta(db::Connection& conn, double numeroLayout, const QString& sqlDados,
                            const db::Params& parametros, const QString& arquivo);
 
+// The message of a layout whose statement failed while its fields were formatted,
+// naming the layout by its description.
+QString MsgErroFormatarCampo(const QString& descricaoLayout);
+
 // The workstation's own print file in the temporary folder (never the working
 // directory), so that stations sharing a folder do not print each other's labels.
 QString ArquivoEtiquetaEstacao(const QString& estacao);
