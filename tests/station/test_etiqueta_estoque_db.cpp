@@ -14,7 +14,7 @@
 #include "app/interaction.h"
 #include "devices/impressao/impressora_etiquetas.h"
 #include "devices/impressao/layout_linhas.h"
-#include "planta_estacao.h"
+#include "estacao_no_banco.h"
 
 namespace {
 
@@ -57,28 +57,16 @@ insert into quira_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, 
 values (4, 'NUMERO_CAIXA', 1, 10);
 )SQL";
 
-class EtiquetaEstoque : public testing::Test {
+class EtiquetaEstoque : public EstacaoNoBanco {
 protected:
+    EtiquetaEstoque() : EstacaoNoBanco(kPlantaEtiquetaEstoque) {}
     void SetUp() override {
-        database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
-        session_ = std::make_unique<db::Session>(database_->connect());
-        planta_ = std::make_unique<PlantaEstacao>(conn());
-        planta_->funcionario(1);
-        PlantaEstacao::executa(conn(), kPlantaEtiquetaEstoque);
+        EstacaoNoBanco::SetUp();
         planta_->caixa(QStringLiteral("0000100001"), 1, 18.5);
         planta_->caixa(QStringLiteral("0000100002"), 1, 18.5, {}, 1);
         planta_->caixa(QStringLiteral("0000900001"), 3, 15.2);
-        observador_ = database_->connect();
         QFile::remove(arquivo());
     }
-    void TearDown() override {
-        estacao_.reset();
-        observador_.reset();
-        session_.reset();
-        database_.reset();
-    }
-
-    db::Connection& conn() { return session_->main(); }
     static QString arquivo() { return impressao::ArquivoEtiquetaEstacao("DOCA-TESTE"); }
 
     // The station in scale mode on order 1000 with PICANHA on the panel, automatic
@@ -86,12 +74,8 @@ protected:
     estacao::EstacaoExpedicao& abre() {
         estacao::ContextoEstacao contexto = PlantaEstacao::contexto();
         contexto.arquivo_balanca = QStringLiteral("/tmp/peso-balanca.txt");
-        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, contexto, operador_);
-        estacao::EstacaoExpedicao& e = *estacao_;
-        e.FormCreate();
-        e.FormShow();
-        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
-            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        estacao::EstacaoExpedicao& e = criaEstacao(contexto);
+        vaiAoPedido(1000);
         e.controles()["rbEmbarqueLeitor"].marcado = false;
         e.controles()["rbEmbarqueBalanca"].marcado = true;
         e.controles()["cbImprimeEtqAut"].marcado = true;
@@ -124,12 +108,6 @@ protected:
             observador_->scalar("select count(*) from quira_ven.item_pedido_lote").toInt());
     }
 
-    std::unique_ptr<TestDatabase> database_;
-    std::unique_ptr<db::Session> session_;
-    std::unique_ptr<db::Connection> observador_;
-    std::unique_ptr<PlantaEstacao> planta_;
-    OperadorRoteirizado operador_;
-    std::unique_ptr<estacao::EstacaoExpedicao> estacao_;
     CapturaTcp captura_;
     impressao::ImpressoraEtiquetas impressora_{{}};
     QStringList errosEnvio_;
