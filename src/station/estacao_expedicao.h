@@ -639,6 +639,11 @@ private:
         // carcass read goes with it (INSERE_QUARTEIO).
         QString codigoProduto;
         bool insereQuarteio = false;
+        // The box's movement (the production movement when null: a quarter of a label
+        // list takes its row's quartering entry movement) and, for such a quarter, no
+        // product tare.
+        db::Value tipoMovimento;
+        bool semTaraTotal = false;
     };
     // The label of a box written before its weighing committed, sent after the commit.
     struct EtiquetaPendente {
@@ -670,6 +675,13 @@ private:
     bool concluiPesagem(const QString& arquivo);
     bool expedeCaixaExistente();
     void gravaCaixaPesada(const CaixaPesada& caixa);
+    // A box of a product that demands every label of the animal: one quarter row (piece 4)
+    // per side of the labels read in the traceability-label dialog, each half the weight
+    // and half the tare, linked to the box.
+    void gravaQuarteiosDoAnimal(const db::Value& idLoteEntrada);
+    // Empties the connection's list of the animal's labels once the weighing that took
+    // them has ended; never throws (it runs while a failed weighing unwinds).
+    void esvaziaEtiquetasDoAnimal() noexcept;
     db::Value idParametroLote();
     QString arquivoEtiqueta() const;
     EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
@@ -679,7 +691,8 @@ private:
     struct PosicaoLote;
     PosicaoLote lembraPosicaoLote();
     bool leCaixaDoLote(const QString& numeroCaixa, Milesimos peso);
-    bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, bool& interrompe);
+    bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, const PosicaoLote& posicao,
+                         bool& interrompe);
     void voltaAoPedido(const db::Value& pedido, const db::Value& item);
     void fimDeLote(const PosicaoLote& posicao);
     double xquantidadePesagem_ = 0;
