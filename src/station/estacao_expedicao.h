@@ -590,6 +590,17 @@ private:
     bool recusaCarcaca(const ResultadoPasso& resultado, bool limpa, bool refoca);
     // The product shown demands every traceability label of the animal.
     bool exigeTodasEtiquetasProduto() const;
+    // The carcass field's exit for a reader that types into it ("L"): labels waiting for
+    // a weighing dropped when the operator agrees (false: kept, the new label ignored),
+    // a hanging-line pallet, the multiple-label dialog and the lot's product shown.
+    bool descartaEtiquetasAguardando();
+    void leituraNoCampoCarcaca();
+    void selecionaProdutoDoLote();
+    // A composed box received from another firm read in the carcass field (Q_LoteEntrada
+    // holds its lot): the weighing's box replaces it. False when the label is not one.
+    bool leCaixaComposta();
+    // The composed box read is cancelled and booked out, and the new box points back at it.
+    void baixaCaixaComposta(const db::Value& idLoteEntradaNovo);
     bool imprimeEmpresaAtual();
 
     db::Session& session_;
@@ -704,6 +715,8 @@ private:
     std::optional<Milesimos> pesoCaixaPesagem_;
     // The warehouse the traceability route resolved for its boxes.
     db::Value codigoAlmoxPesagem_, idEnderecoAlmoxPesagem_;
+    // The stock box of the composed product read on the scale (V_ID_LOTE_ENTRADA_COMPOSTO).
+    db::Value idLoteEntradaComposto_;
 };
 
 }  // namespace estacao

@@ -463,6 +463,7 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
     p.set("CODIGO_PRODUTO",
           caixa.codigoProduto.isEmpty() ? produtoMostrado() : caixa.codigoProduto);
     const db::Value idLote = conexao().exec(kGravaCaixa, p).first("ID_LOTE_ENTRADA");
+    if (LeuProdutoCompostoBalanca && !vComposicaoCapote) baixaCaixaComposta(idLote);
     if (!caixa.insereQuarteio) return;
     if (exigeTodasEtiquetasProduto()) return gravaQuarteiosDoAnimal(idLote);
 

@@ -287,6 +287,8 @@ bool EstacaoExpedicao::criaCaixasRastreabilidade() {
             caixa.idEnderecoAlmoxarifado = idEnderecoAlmoxPesagem_;
             caixa.codigoProduto = it->codigoProduto;
             caixa.insereQuarteio = !vComposicaoCapote;
+            // A composed box read takes the quartering entry movement its reading set.
+            if (LeuProdutoCompostoBalanca) caixa.tipoMovimento = carcaca.tipo_movimento_entrada;
             gravaCaixaPesada(caixa);
             leitura_.gravou = false;
             if (semRotulo) {

@@ -2,7 +2,10 @@
 // local TCP port: a carcass quarter weighed by its label makes its box and quarter row
 // and ships them in one transaction, its label sent after the commit; a capote splits
 // the weight over its parts in grams; a refusal, before or after the boxes were made,
-// leaves nothing written and prints nothing.
+// leaves nothing written and prints nothing. The quarters of a multiple-label list and of
+// an animal's six labels, a label quartered at shipping, the label read decoded before the
+// weighing, a composed box replaced by the weighed one, and the carcass field of a reader
+// that types into it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -157,6 +160,30 @@ protected:
         EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 0);
         EXPECT_TRUE(caixasVistasNoEnvio_.isEmpty());
         EXPECT_FALSE(captura_.temConexao());
+    }
+
+    // The station on order 1000, hindquarter item current, on a workstation whose reader
+    // types into the carcass field ("L") and whose desk confirms hanging-line weights: the
+    // traceability panel up, "Manual" ticked and its panel hidden.
+    estacao::EstacaoExpedicao& abreLeitorNoCampo() {
+        estacao::ContextoEstacao contexto = PlantaEstacao::contexto();
+        contexto.parametroBalanca = {{"TIPO_LEITOR", QString("L")}};
+        contexto.parametrosMesa.insert(QStringLiteral("CONFIRMA_PESO_EXPEDICAO_TENDAL"), 1.0);
+        estacao_ = std::make_unique<estacao::EstacaoExpedicao>(*session_, contexto, operador_);
+        estacao::EstacaoExpedicao& e = *estacao_;
+        e.FormCreate();
+        e.FormShow();
+        for (int i = 0; i < e.Q_Pedidos.result().rowCount(); ++i)
+            if (e.Q_Pedidos.result().value(i, "SEQUENCIAL_PEDIDO").toInt() == 1000) e.movePedido(i);
+        e.controles()["rbEmbarqueLeitor"].marcado = false;
+        e.controles()["rbEmbarqueBalanca"].marcado = true;
+        e.controles()["panel_rastreabilidade"].visivel = true;
+        e.controles()["CheckBoxManual"].marcado = true;
+        e.controles()["PanelManual"].visivel = false;
+        e.mostraProduto(QStringLiteral("20001"), QString());
+        e.NumEdit3Exit();
+        operador_.mensagens.clear();
+        return e;
     }
 
     std::unique_ptr<TestDatabase> database_;
@@ -516,6 +543,96 @@ TEST_F(PesagemRastreabilidade, EtiquetaLidaDecodificadaAntesDaPesagem) {
         observador_->exec("select numero_caixa from quira_ven.item_pedido_lote");
     ASSERT_EQ(registro.rowCount(), 1);
     EXPECT_EQ(registro.first("NUMERO_CAIXA").toString().trimmed(), "0000000777");
+}
+
+TEST_F(PesagemRastreabilidade, CaixaDeProdutoCompostoLidaNoCampoDaCarcacaDaLugarAUmaCaixaPesada) {
+    // Box 0000600001 of the hindquarter was received composed from another firm.
+    conn().exec(
+        "insert into quira_ven.item_recepcao_produto (id_item_recepcao_produto,"
+        " sequencial_produto, sequencial_produto_origem) values (1, 10, 13)");
+    planta_->caixa(QStringLiteral("0000600001"), 10, 60);
+    conn().exec(
+        "update quira_pcp.lote_entrada set id_item_recepcao_produto = 1, especie_movimento = 'E',"
+        " tipo_movimento = 1, quantidade = 1 where numero_caixa = '0000600001'");
+    const int composta = static_cast<int>(
+        conn().scalar("select id_lote_entrada from quira_pcp.lote_entrada").toInt());
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20001"));
+    e.Edit_CarcacaExit(QStringLiteral("0000600001"));
+    EXPECT_TRUE(e.LeuProdutoCompostoBalanca);
+    EXPECT_FALSE(recusada(62450, QStringLiteral("0000600001")))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+
+    // The new box, of the quartering entry movement, points back at the composed one,
+    // which is cancelled and booked out of stock; the new box is the one shipped.
+    const db::Result nova = observador_->exec(
+        "select numero_caixa, id_lote_anterior, tipo_movimento from quira_pcp.lote_entrada"
+        " where quarteio = 1");
+    ASSERT_EQ(nova.rowCount(), 1);
+    EXPECT_EQ(nova.first("ID_LOTE_ANTERIOR").toInt(), composta);
+    EXPECT_EQ(nova.first("TIPO_MOVIMENTO").toInt(), 50);
+    EXPECT_EQ(observador_
+                  ->scalar("select cancelado from quira_pcp.lote_entrada where id_lote_entrada = "
+                           ":l",
+                           {{"l", composta}})
+                  .toInt(),
+              1);
+    const db::Result saida = observador_->exec(
+        "select classe_movimento, peso from quira_pcp.conta_corrente_lote"
+        " where id_lote_entrada = :l",
+        {{"l", composta}});
+    ASSERT_EQ(saida.rowCount(), 1);
+    EXPECT_EQ(saida.first("CLASSE_MOVIMENTO").toString(), "S");
+    EXPECT_EQ(saida.first("PESO").toDouble(), 60);
+    const db::Result registro =
+        observador_->exec("select numero_caixa, peso from quira_ven.item_pedido_lote");
+    ASSERT_EQ(registro.rowCount(), 1);
+    EXPECT_EQ(registro.first("NUMERO_CAIXA").toString().trimmed(),
+              nova.first("NUMERO_CAIXA").toString().trimmed());
+    EXPECT_NEAR(registro.first("PESO").toDouble(), 61.45, 1e-9);
+}
+
+TEST_F(PesagemRastreabilidade, LeitorQueDigitaNoCampoDaCarcacaPerguntaAntesDeLargarOQueAguarda) {
+    // Hanging-line pallet 77 of two hindquarter boxes, whose weights are confirmed at the
+    // dock's scale.
+    PlantaEstacao::executa(conn(), kBalancaDaDoca);
+    PlantaEstacao::executa(conn(), R"SQL(
+update quira_ven.linha set origem = 'T' where sequencial_linha = 1;
+update quira_ven.produto set tipo_classificacao = 'CCO' where sequencial_produto = 10;
+insert into quira_pcp.pallet (id_pallet, codigo_empresa) values (77, 1);
+)SQL");
+    planta_->caixa(QStringLiteral("0000000771"), 10, 60);
+    planta_->caixa(QStringLiteral("0000000772"), 10, 60);
+    conn().exec("update quira_pcp.lote_entrada set id_pallet = 77");
+    estacao::EstacaoExpedicao& e = abreLeitorNoCampo();
+    ASSERT_EQ(e.v_confirma_peso_expedicao, 1);
+
+    // The pallet read in the field waits for its weighing.
+    e.Edit_CarcacaExit(QStringLiteral("P77"));
+    EXPECT_TRUE(e.vLendoPalletTendal);
+    EXPECT_EQ(e.cdsPalletTendal.size(), 2u);
+    EXPECT_TRUE(e.controles()["Edit_Carcaca"].texto.value_or(QString()).isEmpty());
+
+    // Another label meanwhile: kept waiting when the operator says no, the new label not read.
+    const QString pergunta = QStringLiteral(
+        "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
+        "Etiqueta?");
+    operador_.caixas.answers = {app::Interaction::Answer::No};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_EQ(operador_.caixas.texts(), QStringList{pergunta});
+    EXPECT_TRUE(e.vLendoPalletTendal);
+    EXPECT_EQ(e.cdsPalletTendal.size(), 2u);
+    EXPECT_TRUE(e.CodBarra.isEmpty());
+    // Dropped for it when the operator says yes; so is a list of several labels.
+    operador_.caixas.answers = {app::Interaction::Answer::Yes};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_FALSE(e.vLendoPalletTendal);
+    EXPECT_TRUE(e.cdsPalletTendal.empty());
+    EXPECT_EQ(e.CodBarra, QStringLiteral("R0000000012345A1"));
+    e.etiquetasLidas = {quartoDaLista(1, "R0000000012345B1", 2)};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_EQ(operador_.caixas.texts(), (QStringList{pergunta, pergunta, pergunta}));
+    EXPECT_TRUE(e.etiquetasLidas.empty());
 }
 
 }  // namespace
