@@ -1,3 +1,4 @@
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "database/routines/label_reading_log.h"
 #include "station/dados_carcaca.h"
@@ -315,8 +316,11 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
         LocalizaParametros(static_cast<int>(CodBarra.size()), QString());
         LeuProdutoCompostoBalanca = false;
         LendoMultiplasEtiquetas = false;
+        idLoteEntradaComposto_ = db::Value();
         abreLoteEntrada(CodBarra);
         const bool rastreio = CodBarra.startsWith(u'R');
+        // A box received composed from another firm: the weighing replaces it.
+        if (!Estorno && !rastreio) leCaixaComposta();
 
         if (Estorno) {
             if (rastreio && contexto_.versao_controle_estoque != 2) {
@@ -367,7 +371,14 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
             controles_["Edit_Carcaca"].texto = QString();
             if (controles_.habilitado("Edit_Carcaca")) controles_.focaliza("Edit_Carcaca");
         }
-        // Several labels for one weighing: the label joins the multiple-label dialog.
+        // A reader that types into the field: labels waiting, pallets, several labels.
+        if (controles_.visivel("panel_rastreabilidade") && controles_.marcado("CheckBoxManual") &&
+            !controles_.visivel("PanelManual") && contexto_.tipoLeitorMesa() == u"L") {
+            leituraNoCampoCarcaca();
+            return;
+        }
+        // Other readers: several labels for one weighing, the label joins the
+        // multiple-label dialog.
         if (multiplas_etiquetas && !CodBarra.isEmpty() && !CodBarra.startsWith(u'G') &&
             abreLeituraEtiquetas) {
             abreLeituraEtiquetas(CodBarra);
@@ -377,6 +388,56 @@ void EstacaoExpedicao::Edit_CarcacaExit(const QString& textoCampo) {
         controles_.focaliza("Edit_Carcaca");
         throw;
     }
+}
+
+bool EstacaoExpedicao::descartaEtiquetasAguardando() {
+    const bool aguardando =
+        !etiquetasLidas.empty() || (vLendoPalletTendal && !cdsPalletTendal.empty());
+    if (!aguardando) return true;
+    if (operador_.ask(app::Interaction::Icon::Confirmation,
+                      QStringLiteral("Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as "
+                                     "mesmas e ler esta nova Etiqueta?"),
+                      QStringLiteral(".:: Confirmação ::."),
+                      app::Interaction::Buttons::YesNo) != app::Interaction::Answer::Yes)
+        return false;
+    etiquetasLidas.clear();
+    cdsPalletTendal.clear();
+    vLendoPalletTendal = false;
+    return true;
+}
+
+void EstacaoExpedicao::leituraNoCampoCarcaca() {
+    if (!descartaEtiquetasAguardando()) {
+        // The labels waiting stay; the new one is not read.
+        CodBarra.clear();
+        controles_["Edit_Carcaca"].texto = QString();
+        return;
+    }
+    // A hanging-line pallet waits for its weighing.
+    if (IdentificaPalletTendal()) controles_["Edit_Carcaca"].texto = QString();
+    if ((utiliza_quebra_frio == 1 || multiplas_etiquetas) && !CodBarra.isEmpty() &&
+        !CodBarra.startsWith(u'G')) {
+        if (multiplas_etiquetas && !Estorno && abreLeituraEtiquetas) abreLeituraEtiquetas(CodBarra);
+        controles_["Edit_Carcaca"].texto = QString();
+        leitura_.origemOp = texto(Q_LoteEntrada.result().first("ORIGEM_OP"));
+        selecionaProdutoDoLote();
+    }
+    if (!multiplas_etiquetas) controles_.focaliza("Edit_Carcaca");
+}
+
+void EstacaoExpedicao::selecionaProdutoDoLote() {
+    if (!controles_.visivel("GB_Composicao")) {
+        SelecionaItemPedido();
+        return;
+    }
+    const QString produto = texto(Q_LoteEntrada.result().first("CODIGO_PRODUTO"));
+    const db::Result& r = Q_Composicao.result();
+    for (int i = 0; Q_Composicao.isOpen() && i < r.rowCount(); ++i)
+        if (texto(r.value(i, "CODIGO_PRODUTO")) == produto) {
+            moveComposicao(i);
+            mostraProdutoAtual();
+            return;
+        }
 }
 
 // ---- Hooks of the label entry -------------------------------------------------------------

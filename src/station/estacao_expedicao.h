@@ -593,6 +593,17 @@ private:
     bool recusaCarcaca(const ResultadoPasso& resultado, bool limpa, bool refoca);
     // The product shown demands every traceability label of the animal.
     bool exigeTodasEtiquetasProduto() const;
+    // The carcass field's exit for a reader that types into it ("L"): labels waiting for
+    // a weighing dropped when the operator agrees (false: kept, the new label ignored),
+    // a hanging-line pallet, the multiple-label dialog and the lot's product shown.
+    bool descartaEtiquetasAguardando();
+    void leituraNoCampoCarcaca();
+    void selecionaProdutoDoLote();
+    // A composed box received from another firm read in the carcass field (Q_LoteEntrada
+    // holds its lot): the weighing's box replaces it. False when the label is not one.
+    bool leCaixaComposta();
+    // The composed box read is cancelled and booked out, and the new box points back at it.
+    void baixaCaixaComposta(const db::Value& idLoteEntradaNovo);
     bool imprimeEmpresaAtual();
 
     db::Session& session_;
@@ -646,6 +657,11 @@ private:
         // carcass read goes with it (INSERE_QUARTEIO).
         QString codigoProduto;
         bool insereQuarteio = false;
+        // The box's movement (the production movement when null: a quarter of a label
+        // list takes its row's quartering entry movement) and, for such a quarter, no
+        // product tare.
+        db::Value tipoMovimento;
+        bool semTaraTotal = false;
     };
     // The label of a box written before its weighing committed, sent after the commit.
     struct EtiquetaPendente {
@@ -677,6 +693,13 @@ private:
     bool concluiPesagem(const QString& arquivo);
     bool expedeCaixaExistente();
     void gravaCaixaPesada(const CaixaPesada& caixa);
+    // A box of a product that demands every label of the animal: one quarter row (piece 4)
+    // per side of the labels read in the traceability-label dialog, each half the weight
+    // and half the tare, linked to the box.
+    void gravaQuarteiosDoAnimal(const db::Value& idLoteEntrada);
+    // Empties the connection's list of the animal's labels once the weighing that took
+    // them has ended; never throws (it runs while a failed weighing unwinds).
+    void esvaziaEtiquetasDoAnimal() noexcept;
     db::Value idParametroLote();
     QString arquivoEtiqueta() const;
     EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
@@ -694,7 +717,8 @@ private:
     struct PosicaoLote;
     PosicaoLote lembraPosicaoLote();
     bool leCaixaDoLote(const QString& numeroCaixa, Milesimos peso);
-    bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, bool& interrompe);
+    bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, const PosicaoLote& posicao,
+                         bool& interrompe);
     void voltaAoPedido(const db::Value& pedido, const db::Value& item);
     void fimDeLote(const PosicaoLote& posicao);
     double xquantidadePesagem_ = 0;
@@ -706,6 +730,8 @@ private:
     std::optional<Milesimos> pesoCaixaPesagem_;
     // The warehouse the traceability route resolved for its boxes.
     db::Value codigoAlmoxPesagem_, idEnderecoAlmoxPesagem_;
+    // The stock box of the composed product read on the scale (V_ID_LOTE_ENTRADA_COMPOSTO).
+    db::Value idLoteEntradaComposto_;
 };
 
 }  // namespace estacao

@@ -190,13 +190,22 @@ ContextoLeituraEtiquetas EstacaoExpedicao::contextoLeituraEtiquetas() const {
 }
 
 // A carcass quarter of the list: its stock box when it has one, else a new box of the
-// share made the way a weighing makes one, both registered in one transaction.
+// share made the way a weighing makes one, of the product the batch reads, with the
+// quarter row of the label's carcass; both registered in one transaction.
 // `interrompe`: the batch stops without the item's recomputation.
 bool EstacaoExpedicao::leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso,
-                                       bool& interrompe) {
+                                       const PosicaoLote& posicao, bool& interrompe) {
     gerou_quarteio = false;
     v_expediu_quarteio = false;
     numero_caixa_rastreabilidade = etiqueta.numeroRastreabilidade.trimmed();
+    // The carcass of this label is the one its box and quarter are written for.
+    carcaca.id_registro_abate = etiqueta.idRegistroAbate;
+    carcaca.banda = etiqueta.banda;
+    carcaca.tipo_peca = etiqueta.tipoPeca;
+    carcaca.id_carcaca_pesagem = etiqueta.idCarcacaPesagem;
+    carcaca.historico_estoque.clear();
+    carcaca.tipo_movimento_entrada = etiqueta.tipoMovimentoEntrada;
+    carcaca.tipo_movimento_saida = etiqueta.tipoMovimentoSaida;
     abreTransacaoLeitura();
     try {
         if (numero_caixa_rastreabilidade.isEmpty()) {
@@ -222,6 +231,10 @@ bool EstacaoExpedicao::leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos p
             caixa.numeroCaixa = numero_caixa_rastreabilidade;
             caixa.peso = peso;
             caixa.pecas = 1;
+            caixa.codigoProduto = posicao.codigoProduto;
+            caixa.insereQuarteio = true;
+            caixa.tipoMovimento = etiqueta.tipoMovimentoEntrada;
+            caixa.semTaraTotal = true;
             gravaCaixaPesada(caixa);
         }
         gerou_quarteio = true;
@@ -257,7 +270,7 @@ bool EstacaoExpedicao::lerMultiplasEtiquetas(const QString&, Milesimos vPeso) {
             // Only the first piece gets a customer label unless the dialog asks one each.
             EtiquetaClienteUnica = i > 0 && !imprimirEtiquetaParaCadaPeca;
             if (ehEtiquetaCarcaca(e.codigoBarra.trimmed().toUpper())) {
-                gravou = leQuartoDaLista(e, partes[i], interrompe);
+                gravou = leQuartoDaLista(e, partes[i], posicao, interrompe);
             } else {
                 abreTransacaoLeitura();
                 gravou = leCaixaDoLote(e.codigoBarra, partes[i]);

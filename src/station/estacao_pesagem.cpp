@@ -442,10 +442,11 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
     db::Params p;
     p.set("NUMERO_CAIXA", caixa.numeroCaixa);
     p.set("PESO", numerico(caixa.peso));
-    p.set("TIPO_MOVIMENTO", parametroEstacao("PRODUCAO"));
+    p.set("TIPO_MOVIMENTO",
+          caixa.tipoMovimento.isNullOrEmpty() ? parametroEstacao("PRODUCAO") : caixa.tipoMovimento);
     p.set("DATA_VALIDADE", validade);
     p.set("QUANTIDADE", caixa.pecas);
-    p.set("TARA_TOTAL", numerico(taraProdutoAtual.taraProduto));
+    p.set("TARA_TOTAL", caixa.semTaraTotal ? numerico(0) : numerico(taraProdutoAtual.taraProduto));
     p.set("TARA_EMBALAGEM", numerico(taraProdutoAtual.taraEmbalagem));
     p.set("TARA_CAIXA", numerico(taraProdutoAtual.taraCaixa));
     p.set("ID_IDIOMA", idioma);
@@ -462,7 +463,9 @@ void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {
     p.set("CODIGO_PRODUTO",
           caixa.codigoProduto.isEmpty() ? produtoMostrado() : caixa.codigoProduto);
     const db::Value idLote = conexao().exec(kGravaCaixa, p).first("ID_LOTE_ENTRADA");
+    if (LeuProdutoCompostoBalanca && !vComposicaoCapote) baixaCaixaComposta(idLote);
     if (!caixa.insereQuarteio) return;
+    if (exigeTodasEtiquetasProduto()) return gravaQuarteiosDoAnimal(idLote);
 
     // The quarter of the carcass read, weighed with the box.
     const CarcacaLida& c = carcaca;

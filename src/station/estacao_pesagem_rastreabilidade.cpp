@@ -6,9 +6,12 @@
 // labels are sent after the commit, never for a box rolled back.
 #include <QScopeGuard>
 
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
+#include "station/etiquetas_rastreabilidade.h"
+#include "station/leitura_etiquetas.h"
 
 namespace estacao {
 
@@ -55,6 +58,30 @@ SELECT /*PRG #7843*/ E.CODIGO_ALMOXARIFADO
   FROM QUIRA_MAT.V_ALMOXARIFADO A
   JOIN QUIRA_MAT.ENDERECO_ALMOXARIFADO E ON E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
  WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO
+)SQL";
+
+// The quarters of a box whose product demands every label of the animal: one per side
+// (record, side and the record's carcass weighing) of the labels read, each half the
+// box's weight and half the tare, linked to the box.
+constexpr char kGravaQuarteiosDoAnimal[] = R"SQL(
+INSERT /*PRG #7843*/ INTO QUIRA_PCP.QUARTEIO
+       (ID_QUARTEIO, CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,
+        ID_CARCACA_PESAGEM, DATA_MOVIMENTACAO, PESO, TARA, USUARIO_CRIACAO, ID_LINHA_PRODUCAO,
+        FORMA_PESAGEM, TIPO_PECA, ID_REGISTRO_ABATE, BANDA, ORIGEM, SEQUENCIAL_PEDIDO,
+        HISTORICO_ESTOQUE, NOME_TERMINAL, ID_LOTE_ENTRADA)
+SELECT nextval('quira_pcp.sq_quarteio'), LE.CODIGO_ALMOXARIFADO, LE.ID_ENDERECO_ALMOXARIFADO,
+       LE.SEQUENCIAL_PRODUTO, A.ID_CARCACA_PESAGEM, statement_timestamp()::timestamp,
+       LE.PESO / 2, :TARA::numeric / 2, TRIM(current_user), LE.ID_LINHA_PRODUCAO, :FORMA_PESAGEM, 4,
+       A.ID_REGISTRO_ABATE, A.BANDA, 'Q', :SEQUENCIAL_PEDIDO, :HISTORICO_ESTOQUE,
+       LE.NOME_TERMINAL, LE.ID_LOTE_ENTRADA
+  FROM QUIRA_PCP.LOTE_ENTRADA LE
+ CROSS JOIN (SELECT DISTINCT T.ID_REGISTRO_ABATE, T.BANDA,
+                    (SELECT MAX(C.ID_CARCACA_PESAGEM) FROM QUIRA_PEC.CARCACA_PESAGEM C
+                      WHERE C.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE) AS ID_CARCACA_PESAGEM
+               FROM QUIRA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP T
+               JOIN QUIRA_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = T.ID_REGISTRO_ABATE) A
+ WHERE LE.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
+ ORDER BY A.ID_REGISTRO_ABATE, A.BANDA
 )SQL";
 
 bool vazioOuZero(const db::Value& v) { return v.isNullOrEmpty() || v.toDouble() == 0; }
@@ -110,6 +137,28 @@ bool EstacaoExpedicao::confirmaPesagemRastreabilidade() {
                               "maiores do que 1 !"),
                25, true);
     }
+    // The quartering at shipping of the label read: a quarter never registered is made
+    // with its stock box, in the weighing's transaction, and that box is what the weight
+    // ships. A refused quartering ends the weighing.
+    if (!CodBarra.trimmed().isEmpty()) {
+        carcaca.etiqueta_lida = true;
+        carcaca.quarteioRecusado = false;
+        GerarQuarteioExpedicao(CodBarra, emUnidades(peso_liquido_estabilizado));
+        if (carcaca.quarteioRecusado || !carcaca.etiqueta_lida) throw app::SilentAbort();
+        if (!carcaca.quarteioGravado.idLoteEntrada.isNullOrEmpty()) {
+            numero_caixa_rastreabilidade = CodBarra.trimmed();
+            gerou_quarteio = true;
+            return expedeCaixaExistente();
+        }
+    }
+    // The label read is a box of the plant (a carcass label may name a quarter not in
+    // stock yet, which the carcass reading below takes).
+    if (!CodBarra.trimmed().isEmpty() && !CodBarra.startsWith(u'G')) {
+        const std::unique_ptr<db::Query> lote = LocalizaCodigoBarras();
+        if (lote->result().rowCount() == 0 && !ehEtiquetaCarcaca(CodBarra.trimmed().toUpper()))
+            recusa(QStringLiteral("Código de Barras inválido!"), 28);
+        leitura_.origemOp = texto(lote->result().first("ORIGEM_OP"));
+    }
     const bool exigeTodas = ExigeTodasEtiquetas();
     const bool loteEmLeitura = pesandoGancheira || LendoMultiplasEtiquetas || vLendoPalletTendal;
     const int versao = contexto_.versao_controle_estoque;
@@ -164,11 +213,14 @@ bool EstacaoExpedicao::criaCaixasRastreabilidade() {
     vExpedidoPesandoCapoteSemEtiqueta = false;
     etiquetasPendentes_.clear();
     ListaEtiquetaRastreabilidade.clear();
-    const auto fim = qScopeGuard([this] {
+    bool listaDoAnimal = false;
+    const auto fim = qScopeGuard([this, &listaDoAnimal] {
         produtoCaixaPesagem_.clear();
         pesoCaixaPesagem_.reset();
         LendoMultiplasEtiquetas = false;
         vLendoPalletTendal = false;
+        // The animal's labels served this weighing only, committed or rolled back.
+        if (listaDoAnimal) esvaziaEtiquetasDoAnimal();
     });
 
     // Components without label take the weighing when the item's product has them.
@@ -183,6 +235,7 @@ bool EstacaoExpedicao::criaCaixasRastreabilidade() {
     // while the weighing's transaction is open.
     if (!semEtiqueta && ExigeTodasEtiquetas()) {
         const std::optional<QString> ultima = operador_.LeEtiquetasRastreabilidade();
+        listaDoAnimal = ultima.has_value();
         if (!ultima) {
             carcaca.etiqueta_lida = false;
             FinalizaGravacao(false);
@@ -234,6 +287,8 @@ bool EstacaoExpedicao::criaCaixasRastreabilidade() {
             caixa.idEnderecoAlmoxarifado = idEnderecoAlmoxPesagem_;
             caixa.codigoProduto = it->codigoProduto;
             caixa.insereQuarteio = !vComposicaoCapote;
+            // A composed box read takes the quartering entry movement its reading set.
+            if (LeuProdutoCompostoBalanca) caixa.tipoMovimento = carcaca.tipo_movimento_entrada;
             gravaCaixaPesada(caixa);
             leitura_.gravou = false;
             if (semRotulo) {
@@ -259,6 +314,26 @@ bool EstacaoExpedicao::criaCaixasRastreabilidade() {
         throw;
     }
     return concluiPesagem(arquivo);
+}
+
+void EstacaoExpedicao::gravaQuarteiosDoAnimal(const db::Value& idLoteEntrada) {
+    const bool formaQuarteio = CodBarra.trimmed() != u"RSE";
+    conexao().exec(kGravaQuarteiosDoAnimal,
+                   {{"ID_LOTE_ENTRADA", idLoteEntrada},
+                    {"TARA", numerico(valorTaraExato)},
+                    {"FORMA_PESAGEM", formaQuarteio ? QStringLiteral("Q") : QStringLiteral("P")},
+                    {"SEQUENCIAL_PEDIDO", campoPedido("SEQUENCIAL_PEDIDO")},
+                    {"HISTORICO_ESTOQUE", carcaca.historico_estoque.isEmpty()
+                                              ? db::Value()
+                                              : db::Value(carcaca.historico_estoque)}});
+}
+
+void EstacaoExpedicao::esvaziaEtiquetasDoAnimal() noexcept {
+    try {
+        LeituraEtiquetasRastreabilidade(conexao(), operador_).encerra();
+    } catch (...) {
+        // A connection lost now loses its own list with it.
+    }
 }
 
 bool EstacaoExpedicao::ExpedeComposicaoSemEtiqueta() {

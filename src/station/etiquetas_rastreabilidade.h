@@ -11,8 +11,10 @@ class Connection;
 // The traceability labels of one animal ("Leitura Etiquetas Rastreabilidade"): the
 // six labels (hindquarter, P.A. and forequarter of both halves) read before a quarter
 // is weighed. The labels read live in the connection's own table
-// QUIRA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP, which the reading empties when it starts
-// and when it ends, so no label of one animal is ever counted for the next.
+// QUIRA_VEN.ITEM_PEDIDO_LOTE_QUARTEIO_TMP, which the reading empties when it starts;
+// a complete list stays until the weighing that makes the animal's quarters from it ends
+// (committed or not), an incomplete one is emptied when the reading ends, so no label of
+// one animal is ever counted for the next.
 namespace estacao {
 
 class OperadorEstacao;

@@ -82,6 +82,8 @@ public:
     // The traceability-label dialog ("Leitura Etiquetas Rastreabilidade"), modal: the
     // operator reads the six labels of one animal. The last label read (completed to 16
     // characters) when all six were read, nothing when the reading stayed incomplete.
+    // A complete reading leaves the six labels in the connection's list for the weighing
+    // (which empties it when it ends); an incomplete one leaves the list empty.
     // Without a dialog of its own, the reading stays incomplete.
     virtual std::optional<QString> LeEtiquetasRastreabilidade() { return std::nullopt; }
 

@@ -250,7 +250,8 @@ TEST(EtiquetasRastreabilidade, OperadorDaJanelaDevolveAUltimaEEsvaziaALista) {
     digitaNoDialogo({"R0000002200001A1", "R0000002200001A2", "R0000002200001A3", "R0000002200001B1",
                      "R0000002200001B2", "R0000002200001B3"});
     EXPECT_EQ(operador.LeEtiquetasRastreabilidade(), QStringLiteral("R0000002200001B3"));
-    EXPECT_EQ(lidas(), 0);
+    // The complete list stays for the weighing that makes the animal's quarters of it.
+    EXPECT_EQ(lidas(), 6);
 
     // The next animal starts from an empty list; left incomplete, nothing is returned
     // and nothing stays.

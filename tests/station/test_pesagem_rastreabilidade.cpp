@@ -2,7 +2,10 @@
 // local TCP port: a carcass quarter weighed by its label makes its box and quarter row
 // and ships them in one transaction, its label sent after the commit; a capote splits
 // the weight over its parts in grams; a refusal, before or after the boxes were made,
-// leaves nothing written and prints nothing.
+// leaves nothing written and prints nothing. The quarters of a multiple-label list and of
+// an animal's six labels, a label quartered at shipping, the label read decoded before the
+// weighing, a composed box replaced by the weighed one, and the carcass field of a reader
+// that types into it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -138,6 +141,26 @@ protected:
         EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 0);
         EXPECT_TRUE(caixasVistasNoEnvio_.isEmpty());
         EXPECT_FALSE(captura_.temConexao());
+    }
+
+    // The station on order 1000, hindquarter item current, on a workstation whose reader
+    // types into the carcass field ("L") and whose desk confirms hanging-line weights: the
+    // traceability panel up, "Manual" ticked and its panel hidden.
+    estacao::EstacaoExpedicao& abreLeitorNoCampo() {
+        estacao::ContextoEstacao contexto = PlantaEstacao::contexto();
+        contexto.parametroBalanca = {{"TIPO_LEITOR", QString("L")}};
+        contexto.parametrosMesa.insert(QStringLiteral("CONFIRMA_PESO_EXPEDICAO_TENDAL"), 1.0);
+        estacao::EstacaoExpedicao& e = criaEstacao(contexto);
+        vaiAoPedido(1000);
+        e.controles()["rbEmbarqueLeitor"].marcado = false;
+        e.controles()["rbEmbarqueBalanca"].marcado = true;
+        e.controles()["panel_rastreabilidade"].visivel = true;
+        e.controles()["CheckBoxManual"].marcado = true;
+        e.controles()["PanelManual"].visivel = false;
+        e.mostraProduto(QStringLiteral("20001"), QString());
+        e.NumEdit3Exit();
+        operador_.mensagens.clear();
+        return e;
     }
 
     CapturaTcp captura_;
@@ -287,6 +310,300 @@ TEST_F(PesagemRastreabilidade, ProdutoQueExigeTodasAsEtiquetasSemLeituraCompleta
               QStringLiteral("Atenção! É necessário ler todas as etiquetas da rastreabilidade "
                              "deste animal!"));
     esperaNadaGravado();
+}
+
+// ---- Quarters of several labels, quartering at shipping, the label read decoded -------
+
+// The quarter of record 12345 of one side as the multiple-label dialog lists it.
+estacao::EtiquetaLida quartoDaLista(int ordem, const char* etiqueta, int banda) {
+    estacao::EtiquetaLida l;
+    l.idEtiqueta = ordem;
+    l.codigoBarra = QString::fromLatin1(etiqueta);
+    l.idRegistroAbate = 12345;
+    l.banda = banda;
+    l.tipoPeca = 1;
+    l.idCarcacaPesagem = 500;
+    l.idEnderecoAlmoxarifado = 11;
+    l.codigoAlmoxarifado = 1;
+    l.tipoMovimentoEntrada = 50;
+    l.tipoMovimentoSaida = 51;
+    return l;
+}
+
+TEST_F(PesagemRastreabilidade, QuartosDeUmaListaDeEtiquetasTemCadaUmSuaCaixaESeuQuarteio) {
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20001"));
+    e.etiquetasLidas = {quartoDaLista(1, "R0000000012345A1", 1),
+                        quartoDaLista(2, "R0000000012345B1", 2)};
+    EXPECT_TRUE(e.lerMultiplasEtiquetas(QString(), 122900))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+
+    // Each box: the item's product, its share, no product tare, the quartering entry
+    // movement, held back by the quarter of its own label's side.
+    const db::Result r = observador_->exec(
+        "select le.numero_caixa, le.sequencial_produto, le.peso, le.tara_total, le.tipo_movimento,"
+        "       le.origem, le.liberado, q.id_registro_abate, q.banda, q.tipo_peca,"
+        "       q.id_carcaca_pesagem, q.origem as origem_quarteio"
+        "  from quira_pcp.lote_entrada le"
+        "  left join quira_pcp.quarteio q on q.id_lote_entrada = le.id_lote_entrada"
+        " where le.quarteio = 1 order by le.numero_caixa");
+    ASSERT_EQ(r.rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.value(i, "SEQUENCIAL_PRODUTO").toInt(), 10);
+        EXPECT_EQ(r.value(i, "PESO").toString(), "61.450");
+        EXPECT_EQ(r.value(i, "TARA_TOTAL").toDouble(), 0);
+        EXPECT_EQ(r.value(i, "TIPO_MOVIMENTO").toInt(), 50);
+        EXPECT_TRUE(r.value(i, "ORIGEM").isNullOrEmpty());
+        EXPECT_EQ(r.value(i, "LIBERADO").toInt(), 0);
+        EXPECT_EQ(r.value(i, "ID_REGISTRO_ABATE").toInt(), 12345);
+        EXPECT_EQ(r.value(i, "BANDA").toInt(), i + 1);
+        EXPECT_EQ(r.value(i, "TIPO_PECA").toInt(), 1);
+        EXPECT_EQ(r.value(i, "ID_CARCACA_PESAGEM").toInt(), 500);
+        EXPECT_EQ(r.value(i, "ORIGEM_QUARTEIO").toString(), "E");
+    }
+    EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 2);
+}
+
+TEST_F(PesagemRastreabilidade, ProdutoQueExigeTodasAsEtiquetasFazUmQuarteioPorBandaDaLista) {
+    conn().exec(
+        "update quira_ven.produto set exige_expedir_todas_etiquetas = 1, validar_limite_peso = 1,"
+        " tipo_limite_peso = 'L', peso_exped_minimo = 1, peso_exped_maximo = 50"
+        " where sequencial_produto = 10");
+    // What the traceability-label dialog leaves in the connection's list: the six labels.
+    const auto leAnimal = [this] {
+        conn().exec(
+            "insert into quira_ven.item_pedido_lote_quarteio_tmp (id_registro_abate, tipo_peca, "
+            "banda) values (12345, 1, 1), (12345, 2, 1), (12345, 3, 1), (12345, 1, 2),"
+            " (12345, 2, 2), (12345, 3, 2)");
+        operador_.etiquetasRastreabilidade = {QStringLiteral("R0000000012345B3")};
+    };
+    const auto lista = [this] {
+        return conn()
+            .scalar("select count(*) from quira_ven.item_pedido_lote_quarteio_tmp")
+            .toInt();
+    };
+
+    // Refused after the box and its quarters were made: nothing stays, the list is emptied.
+    abre(QStringLiteral("20001"));
+    leAnimal();
+    EXPECT_TRUE(recusada(62451));
+    esperaNadaGravado();
+    EXPECT_EQ(lista(), 0);
+
+    conn().exec("update quira_ven.produto set validar_limite_peso = 0");
+    abre(QStringLiteral("20001"));
+    leAnimal();
+    EXPECT_FALSE(recusada(62451)) << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(lista(), 0);
+    const db::Result caixa = observador_->exec(
+        "select id_lote_entrada, origem, liberado from quira_pcp.lote_entrada where quarteio = 1");
+    ASSERT_EQ(caixa.rowCount(), 1);
+    EXPECT_TRUE(caixa.first("ORIGEM").isNullOrEmpty());
+    EXPECT_EQ(caixa.first("LIBERADO").toInt(), 0);
+    // One quarter of the whole side per side of the animal, half the weight and tare each.
+    const db::Result q = observador_->exec(
+        "select id_registro_abate, banda, tipo_peca, origem, forma_pesagem, peso, tara,"
+        "       id_carcaca_pesagem, id_lote_entrada from quira_pcp.quarteio order by banda");
+    ASSERT_EQ(q.rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q.value(i, "ID_REGISTRO_ABATE").toInt(), 12345);
+        EXPECT_EQ(q.value(i, "BANDA").toInt(), i + 1);
+        EXPECT_EQ(q.value(i, "TIPO_PECA").toInt(), 4);
+        EXPECT_EQ(q.value(i, "ORIGEM").toString(), "Q");
+        EXPECT_EQ(q.value(i, "FORMA_PESAGEM").toString(), "Q");
+        EXPECT_EQ(q.value(i, "PESO").toDouble(), 30.7255);
+        EXPECT_EQ(q.value(i, "TARA").toDouble(), 0.5);
+        EXPECT_EQ(q.value(i, "ID_CARCACA_PESAGEM").toInt(), 500);
+        EXPECT_EQ(q.value(i, "ID_LOTE_ENTRADA").toInt(), caixa.first("ID_LOTE_ENTRADA").toInt());
+    }
+    EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 1);
+}
+
+// The dock's scale (quartering at shipping and confirmed hanging-line weights need one).
+constexpr char kBalancaDaDoca[] = R"SQL(
+insert into quira_pcp.balanca (id_balanca, nome_modelo_balanca) values (9, 'GENERICA');
+insert into quira_pcp.parametro_balanca (codigo_empresa, estacao) values (1, 'DOCA-TESTE');
+insert into quira_pcp.parametro_balanca_item (id_parametro_balanca, id_balanca, descricao_balanca, porta)
+select id_parametro_balanca, 9, 'BALANCA', 'COM1' from quira_pcp.parametro_balanca;
+)SQL";
+
+// Quartering at shipping on the hanging line 4: its open production order 800 makes the
+// hindquarter of bovines; carcass labels have a layout of their own.
+constexpr char kQuarteioNaExpedicao[] = R"SQL(
+update quira_pcp.parametros set utiliza_quarteio_expedicao = 1;
+update quira_pcp.linha_producao set codigo_almoxarifado_producao = 1 where id_linha_producao = 4;
+insert into quira_pcp.tabela_pcp (id_tabela_pcp, descricao, origem, id_linha_producao)
+values (800, 'OP TENDAL', 'T', 4);
+insert into quira_pcp.historico_horas_tabela_pcp (id_historico_horas_tabela_pcp, id_tabela_pcp,
+                                                  situacao, data_inicio)
+values (1, 800, 'A', date '2026-12-14');
+insert into quira_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto)
+values (801, 800, 10);
+insert into quira_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) values (10, 1);
+insert into quira_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)
+values (4, 16, 'RASTREABILIDADE');
+insert into quira_pcp.item_parametro_codigo_barras (id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+values (4, 'NUMERO_CAIXA', 1, 16);
+)SQL";
+
+TEST_F(PesagemRastreabilidade, EtiquetaDeQuartoNuncaQuarteadoFazOQuarteioEExpedeASuaCaixa) {
+    PlantaEstacao::executa(conn(), kBalancaDaDoca);
+    PlantaEstacao::executa(conn(), kQuarteioNaExpedicao);
+    abre(QStringLiteral("20001"));
+    EXPECT_FALSE(recusada(62450, QStringLiteral("R0000000012345A1")))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+    // The quarter of the hanging line's order and its box under the label's number, the
+    // only box made, registered with the net weight.
+    const db::Result q = observador_->exec(
+        "select q.origem, q.id_tabela_pcp, q.peso, le.numero_caixa, le.expedido"
+        "  from quira_pcp.quarteio q join quira_pcp.lote_entrada le using (id_lote_entrada)");
+    ASSERT_EQ(q.rowCount(), 1);
+    EXPECT_EQ(q.first("ORIGEM").toString(), "E");
+    EXPECT_EQ(q.first("ID_TABELA_PCP").toInt(), 800);
+    EXPECT_EQ(q.first("PESO").toDouble(), 61.45);
+    EXPECT_EQ(q.first("NUMERO_CAIXA").toString(), "R0000000012345A1");
+    EXPECT_EQ(observador_->scalar("select count(distinct numero_caixa) from quira_pcp.lote_entrada")
+                  .toInt(),
+              1);
+    const db::Result registro =
+        observador_->exec("select numero_caixa, peso from quira_ven.item_pedido_lote");
+    ASSERT_EQ(registro.rowCount(), 1);
+    EXPECT_EQ(registro.first("NUMERO_CAIXA").toString().trimmed(), "R0000000012345A1");
+    EXPECT_NEAR(registro.first("PESO").toDouble(), 61.45, 1e-9);
+
+    // A refused quartering ends the weighing: nothing is made for the label.
+    conn().exec("delete from quira_ven.item_pedido_lote");
+    conn().exec("delete from quira_pcp.quarteio");
+    conn().exec("delete from quira_pcp.lote_entrada");
+    conn().exec("delete from quira_pcp.parametro_quarteio_especie");
+    abre(QStringLiteral("20001"));
+    EXPECT_TRUE(recusada(62450, QStringLiteral("R0000000012345A1")));
+    EXPECT_TRUE(operador_.ultima().texto.startsWith("Não localizado produtos a produzir na OP 800"))
+        << operador_.ultima().texto.toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(conta("quira_pcp.quarteio"), 0);
+    EXPECT_EQ(conta("quira_pcp.lote_entrada"), 0);
+    EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 0);
+}
+
+TEST_F(PesagemRastreabilidade, EtiquetaLidaDecodificadaAntesDaPesagem) {
+    // Hanging-line boxes weighed without a carcass label: box 0000000777 in stock, made by
+    // the hanging line's order.
+    conn().exec(
+        "insert into quira_pcp.tabela_pcp (id_tabela_pcp, descricao, origem, id_linha_producao)"
+        " values (800, 'OP TENDAL', 'T', 4)");
+    planta_->caixa(QStringLiteral("0000000777"), 10, 60);
+    conn().exec("update quira_pcp.lote_entrada set id_tabela_pcp = 800");
+    // A label of no box of the plant is refused before anything is made.
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20001"));
+    e.utiliza_quebra_frio = 1;
+    EXPECT_TRUE(recusada(62450, QStringLiteral("0000000999")));
+    EXPECT_EQ(operador_.ultima().texto, QStringLiteral("Código de Barras inválido!"));
+    EXPECT_EQ(operador_.ultima().tamanho, 28);
+    EXPECT_EQ(conta("quira_ven.item_pedido_lote"), 0);
+    EXPECT_EQ(caixasPesadas(), 0);
+
+    // A box of the hanging line's order is itself shipped with the weight on the scale.
+    EXPECT_FALSE(recusada(62450, QStringLiteral("0000000777")))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_EQ(caixasPesadas(), 0);
+    const db::Result registro =
+        observador_->exec("select numero_caixa from quira_ven.item_pedido_lote");
+    ASSERT_EQ(registro.rowCount(), 1);
+    EXPECT_EQ(registro.first("NUMERO_CAIXA").toString().trimmed(), "0000000777");
+}
+
+TEST_F(PesagemRastreabilidade, CaixaDeProdutoCompostoLidaNoCampoDaCarcacaDaLugarAUmaCaixaPesada) {
+    // Box 0000600001 of the hindquarter was received composed from another firm.
+    conn().exec(
+        "insert into quira_ven.item_recepcao_produto (id_item_recepcao_produto,"
+        " sequencial_produto, sequencial_produto_origem) values (1, 10, 13)");
+    planta_->caixa(QStringLiteral("0000600001"), 10, 60);
+    conn().exec(
+        "update quira_pcp.lote_entrada set id_item_recepcao_produto = 1, especie_movimento = 'E',"
+        " tipo_movimento = 1, quantidade = 1 where numero_caixa = '0000600001'");
+    const int composta = static_cast<int>(
+        conn().scalar("select id_lote_entrada from quira_pcp.lote_entrada").toInt());
+    estacao::EstacaoExpedicao& e = abre(QStringLiteral("20001"));
+    e.Edit_CarcacaExit(QStringLiteral("0000600001"));
+    EXPECT_TRUE(e.LeuProdutoCompostoBalanca);
+    EXPECT_FALSE(recusada(62450, QStringLiteral("0000600001")))
+        << operador_.textos().join("|").toStdString();
+    EXPECT_FALSE(conn().inTransaction());
+
+    // The new box, of the quartering entry movement, points back at the composed one,
+    // which is cancelled and booked out of stock; the new box is the one shipped.
+    const db::Result nova = observador_->exec(
+        "select numero_caixa, id_lote_anterior, tipo_movimento from quira_pcp.lote_entrada"
+        " where quarteio = 1");
+    ASSERT_EQ(nova.rowCount(), 1);
+    EXPECT_EQ(nova.first("ID_LOTE_ANTERIOR").toInt(), composta);
+    EXPECT_EQ(nova.first("TIPO_MOVIMENTO").toInt(), 50);
+    EXPECT_EQ(observador_
+                  ->scalar("select cancelado from quira_pcp.lote_entrada where id_lote_entrada = "
+                           ":l",
+                           {{"l", composta}})
+                  .toInt(),
+              1);
+    const db::Result saida = observador_->exec(
+        "select classe_movimento, peso from quira_pcp.conta_corrente_lote"
+        " where id_lote_entrada = :l",
+        {{"l", composta}});
+    ASSERT_EQ(saida.rowCount(), 1);
+    EXPECT_EQ(saida.first("CLASSE_MOVIMENTO").toString(), "S");
+    EXPECT_EQ(saida.first("PESO").toDouble(), 60);
+    const db::Result registro =
+        observador_->exec("select numero_caixa, peso from quira_ven.item_pedido_lote");
+    ASSERT_EQ(registro.rowCount(), 1);
+    EXPECT_EQ(registro.first("NUMERO_CAIXA").toString().trimmed(),
+              nova.first("NUMERO_CAIXA").toString().trimmed());
+    EXPECT_NEAR(registro.first("PESO").toDouble(), 61.45, 1e-9);
+}
+
+TEST_F(PesagemRastreabilidade, LeitorQueDigitaNoCampoDaCarcacaPerguntaAntesDeLargarOQueAguarda) {
+    // Hanging-line pallet 77 of two hindquarter boxes, whose weights are confirmed at the
+    // dock's scale.
+    PlantaEstacao::executa(conn(), kBalancaDaDoca);
+    PlantaEstacao::executa(conn(), R"SQL(
+update quira_ven.linha set origem = 'T' where sequencial_linha = 1;
+update quira_ven.produto set tipo_classificacao = 'CCO' where sequencial_produto = 10;
+insert into quira_pcp.pallet (id_pallet, codigo_empresa) values (77, 1);
+)SQL");
+    planta_->caixa(QStringLiteral("0000000771"), 10, 60);
+    planta_->caixa(QStringLiteral("0000000772"), 10, 60);
+    conn().exec("update quira_pcp.lote_entrada set id_pallet = 77");
+    estacao::EstacaoExpedicao& e = abreLeitorNoCampo();
+    ASSERT_EQ(e.v_confirma_peso_expedicao, 1);
+
+    // The pallet read in the field waits for its weighing.
+    e.Edit_CarcacaExit(QStringLiteral("P77"));
+    EXPECT_TRUE(e.vLendoPalletTendal);
+    EXPECT_EQ(e.cdsPalletTendal.size(), 2u);
+    EXPECT_TRUE(e.controles()["Edit_Carcaca"].texto.value_or(QString()).isEmpty());
+
+    // Another label meanwhile: kept waiting when the operator says no, the new label not read.
+    const QString pergunta = QStringLiteral(
+        "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
+        "Etiqueta?");
+    operador_.caixas.answers = {app::Interaction::Answer::No};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_EQ(operador_.caixas.texts(), QStringList{pergunta});
+    EXPECT_TRUE(e.vLendoPalletTendal);
+    EXPECT_EQ(e.cdsPalletTendal.size(), 2u);
+    EXPECT_TRUE(e.CodBarra.isEmpty());
+    // Dropped for it when the operator says yes; so is a list of several labels.
+    operador_.caixas.answers = {app::Interaction::Answer::Yes};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_FALSE(e.vLendoPalletTendal);
+    EXPECT_TRUE(e.cdsPalletTendal.empty());
+    EXPECT_EQ(e.CodBarra, QStringLiteral("R0000000012345A1"));
+    e.etiquetasLidas = {quartoDaLista(1, "R0000000012345B1", 2)};
+    e.Edit_CarcacaExit(QStringLiteral("R0000000012345A1"));
+    EXPECT_EQ(operador_.caixas.texts(), (QStringList{pergunta, pergunta, pergunta}));
+    EXPECT_TRUE(e.etiquetasLidas.empty());
 }
 
 }  // namespace

@@ -85,11 +85,13 @@ std::optional<QString> TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::le(
                                                            portas, parent);
     dialogo.exec();
     dialogo.leitor_.fecha();
-    std::optional<QString> ultima;
-    if (dialogo.leituraEtiquetasRastreabilidadeConcluida())
-        ultima = dialogo.ultimaEtiquetaRastreabilidadeLida();
-    dialogo.leitura_.encerra();
-    return ultima;
+    // A complete list stays for the weighing that takes it (its quarter rows are made from
+    // it, and the station empties it when that weighing ends); an incomplete one goes now.
+    if (!dialogo.leituraEtiquetasRastreabilidadeConcluida()) {
+        dialogo.leitura_.encerra();
+        return std::nullopt;
+    }
+    return dialogo.ultimaEtiquetaRastreabilidadeLida();
 }
 
 bool TF_ExpedicaoNovoDetalheEtiquetaRastreabilidade::leituraEtiquetasRastreabilidadeConcluida()
