@@ -111,7 +111,9 @@ public:
     void setDispositivos(DispositivosEstacao* d) { dispositivos_ = d; }
     DispositivosEstacao* dispositivos() const { return dispositivos_; }
     // The options of the shipping mode's panel (start-up step 23), as a mode change leaves them.
-    void ConfiguraPainelModo() { configuraPainelModo(); }
+    // Back in reader mode the weighing's inputs are disabled and start over (tare 0, one
+    // piece), so nothing typed for the scale reaches a reader's reading.
+    void ConfiguraPainelModo();
 
     // ---- Public flags (read and written by the station's dialogs) ---------------
     bool Estorno = false;

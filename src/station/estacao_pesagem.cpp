@@ -160,9 +160,7 @@ void EstacaoExpedicao::IniciaPesagem() {
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
     // A production line of the operator opens the weighing's inputs and their searches.
     const bool comLinha = Q_LinhaProducao.isOpen() && Q_LinhaProducao.result().rowCount() > 0;
-    for (const char* campo : {"NumEdit1", "SpeedButton2", "NumEdit2", "NumEdit3", "SpeedButton3",
-                              "NumEdit4", "nedtFatorPesagem", "AdrockDateTimeEdit1"})
-        controles_[campo].habilitado = comLinha;
+    for (const char* campo : kEntradasPesagem) controles_[campo].habilitado = comLinha;
     // The product on the panel, its tare and the automatic-print option.
     NumEdit3Exit();
     if (!produtoMostrado().isEmpty() && TaraPodeSerRecalculada()) recalculaTara();
