@@ -20,6 +20,7 @@
 #include "station/dados_caixa.h"
 #include "station/dados_item_leitura.h"
 #include "station/etiqueta.h"
+#include "station/etiqueta_cliente.h"
 #include "station/layouts.h"
 #include "station/leitura.h"
 #include "station/leitura_etiquetas.h"
@@ -324,11 +325,17 @@ public:
     // Registers the box just written at the scale for a product without label against
     // the order item of the product, in the weighing's transaction when one is open.
     // `peso_bruto` is the scale's stabilised gross weight. The item closes by itself
-    // when complete; a refusal rolls the weighing back after its message.
+    // when complete; a refusal rolls the weighing back after its message. With "Imprime
+    // Etq. Cliente" ticked and shown, the registered box gets one customer label, sent
+    // once the weighing committed (at once when no transaction was open).
     void RegistraProdutoSemEtiqueta(const QString& codigo_produto, const QString& numero_caixa,
                                     const QDate& data_producao, const db::Value& codigo_almox,
                                     double quantidade, double peso,
                                     const db::Value& sequencial_pedido, double peso_bruto);
+    // Prints a customer label (the customer's or the sale parameters' layout); whoever
+    // prints customer labels sets it, nothing is printed without it. An error it raises
+    // is shown with "Erro na impressão da Etiqueta Cliente." and stops no other label.
+    std::function<void(const EtiquetaCliente&)> ImprimirEtiquetaCliente;
 
     // ---- Item matching (steps of the reading) ---------------------------------------
     // Chooses the order item the decoded box counts against: stores it in the reading
@@ -642,11 +649,15 @@ private:
         QString codigoProduto;
         bool insereQuarteio = false;
     };
-    // The label of a box written before its weighing committed, sent after the commit.
+    // The label of a box written before its weighing committed, sent after the commit:
+    // the print file's content and its layout, or a customer label.
     struct EtiquetaPendente {
         QByteArray conteudo;
         double layout = 0;
+        std::optional<EtiquetaCliente> cliente;
     };
+    // A customer label after its box committed, its error shown (never raised).
+    void imprimeEtiquetaCliente(const EtiquetaCliente& etiqueta);
     struct EtiquetaCaixa {
         bool produzida = false;
         double layout = 0;

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/session_routines.h"
 #include "devices/impressao/layout_linhas.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
+#include "station/registro_leitura.h"
 
 namespace estacao {
 
@@ -390,6 +392,10 @@ bool EstacaoExpedicao::concluiPesagem(const QString& arquivo) {
     controles_["Edit_Carcaca"].texto = QString();
     // The boxes are committed: now their labels may go to the printer, one by one.
     for (const EtiquetaPendente& etiqueta : etiquetas) {
+        if (etiqueta.cliente) {
+            imprimeEtiquetaCliente(*etiqueta.cliente);
+            continue;
+        }
         QFile f(arquivo);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
         f.write(etiqueta.conteudo);
@@ -398,6 +404,19 @@ bool EstacaoExpedicao::concluiPesagem(const QString& arquivo) {
             rotinas::RegistraUtilizacaoLayout(conexao(), etiqueta.layout);
     }
     return true;
+}
+
+void EstacaoExpedicao::imprimeEtiquetaCliente(const EtiquetaCliente& etiqueta) {
+    if (!ImprimirEtiquetaCliente) return;
+    try {
+        ImprimirEtiquetaCliente(etiqueta);
+    } catch (const app::SilentAbort&) {
+        // Its own message was shown.
+    } catch (const std::exception& erro) {
+        MostraMensagemExpedicao(QString::fromUtf8(erro.what()) + QStringLiteral("\r") +
+                                    QString::fromUtf8(kErroEtiquetaCliente),
+                                20);
+    }
 }
 
 void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {

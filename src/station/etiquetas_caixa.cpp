@@ -191,7 +191,7 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
     if (leitura_.gravou && controles_.marcado("cbImprimeEtqAut")) {
         QFile arquivo(arquivoEtiqueta());
         if (arquivo.open(QIODevice::ReadOnly))
-            etiquetasPendentes_.push_back({arquivo.readAll(), layoutPendente});
+            etiquetasPendentes_.push_back({arquivo.readAll(), layoutPendente, std::nullopt});
     }
 }
 
