@@ -687,6 +687,9 @@ private:
     QString arquivoEtiqueta() const;
     EtiquetaCaixa escreveEtiquetaCaixa(const QString& codigoProduto, db::Params parametros,
                                        const QString& arquivo, const QString& inativo);
+    // The print file of a label written for boxes already committed, sent now and its
+    // layout stamped; an empty label's file is removed.
+    void enviaEtiquetaPesagem(const EtiquetaCaixa& etiqueta);
     // Batch readings (estacao_leitura_lote.cpp): where the station stood when the batch
     // began, one box of the batch through the reading with its share, and the common end.
     struct PosicaoLote;
@@ -694,7 +697,8 @@ private:
     bool leCaixaDoLote(const QString& numeroCaixa, Milesimos peso);
     bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, bool& interrompe);
     void voltaAoPedido(const db::Value& pedido, const db::Value& item);
-    void fimDeLote(const PosicaoLote& posicao);
+    // `gravou`: the batch's last box was registered (its label is then due).
+    void fimDeLote(const PosicaoLote& posicao, bool gravou = false);
     double xquantidadePesagem_ = 0;
     db::Value sifPesagem_;
     std::vector<EtiquetaPendente> etiquetasPendentes_;

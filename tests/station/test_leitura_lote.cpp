@@ -360,4 +360,74 @@ TEST_F(LeituraLote, MultiplasEtiquetasParamNaPrimeiraRecusadaEGuardamAsAnteriore
     EXPECT_FALSE(conn().inTransaction());
 }
 
+TEST_F(LeituraLote, FimDaSerieImprimeAEtiquetaDoLoteSemRegistrarOutraCaixa) {
+    // PICANHA's label layout prints the number, the weight and the pieces it is given.
+    PlantaEstacao::executa(conn(), R"SQL(
+insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
+values (42, 'LOTE PESADO', 1, 0,
+'SELECT CAST(:NUMERO_CAIXA AS text) AS codigo_barra, CAST(:PESO_LIQUIDO AS numeric) AS peso,
+        CAST(:QUANTIDADE AS numeric) AS pecas');
+insert into quira_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)
+values (421, 42, 1);
+insert into quira_ven.layout_exp_campo
+       (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo)
+values (421, 1, 'V', null, 9, 'CODIGO_BARRA'), (421, 2, 'V', '990D000', 7, 'PESO'),
+       (421, 3, 'V', '90', 3, 'PECAS');
+insert into quira_mat.material (codigo_material, descricao, id_layout_exp) values (101, 'PICANHA', 42);
+)SQL");
+    struct Caso {
+        const char* nome;
+        const char* segunda;  // the second listed label
+        QByteArray etiqueta;  // what reaches the printer
+    };
+    const Caso casos[] = {
+        {"every box registered", "0000900002", "00000001 61,000 3\r\n"},
+        // CUPIM is in no item: the list stops there and no batch label is due.
+        {"a box refused", "0000900003", ""},
+    };
+    planta_->caixa(QStringLiteral("0000900001"), 1, 20);
+    planta_->caixa(QStringLiteral("0000900002"), 1, 20);
+    planta_->caixa(QStringLiteral("0000900003"), 3, 20);
+    planta_->caixa(QStringLiteral("0000900004"), 1, 20);
+    impressao::ImpressoraEtiquetas impressora{{}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().exec("delete from quira_ven.item_pedido_lote");
+        conn().exec("delete from quira_pcp.lote_entrada where origem = 'E'");
+        conn().exec("update quira_pcp.lote_entrada set expedido = 0");
+        EstacaoExpedicao& e = abre();
+        // The labels were read for PICANHA's item.
+        for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
+            if (e.Q_Itens.result().value(i, "SEQUENCIAL_ITEM_PEDIDO").toInt() == 5001)
+                e.moveItem(i);
+        e.controles()["cbImprimeEtqAut"].marcado = true;
+        e.entradasPesagem.pecas = 3;
+        e.peso_liquido_estabilizado = kg(61);
+        int enviadas = 0;
+        e.enviaArquivoEtiqueta = [&](const QString& arquivo) {
+            ++enviadas;
+            return impressora.EnviarArquivoImpressora(arquivo, captura_.endereco(),
+                                                      [](const QString&) {});
+        };
+        e.etiquetasLidas = {etiquetaCaixa(1, "0000900001"), etiquetaCaixa(2, c.segunda),
+                            etiquetaCaixa(3, "0000900004")};
+        const int caixasAntes = static_cast<int>(
+            observador_->scalar("select count(*) from quira_pcp.lote_entrada").toInt());
+        executa([&] { return e.lerMultiplasEtiquetas(QString(), kg(61)); });
+
+        EXPECT_EQ(enviadas, c.etiqueta.isEmpty() ? 0 : 1)
+            << operador_.textos().join("|").toStdString();
+        if (!c.etiqueta.isEmpty()) {
+            EXPECT_EQ(captura_.recebe(), c.etiqueta);
+        }
+        // The batch's label makes no box and registers nothing more.
+        const int feitos = static_cast<int>(registrados().size());
+        EXPECT_EQ(feitos, c.etiqueta.isEmpty() ? 1 : 3);
+        EXPECT_EQ(observador_->scalar("select count(*) from quira_pcp.lote_entrada").toInt(),
+                  caixasAntes + feitos);
+        EXPECT_FALSE(e.LendoMultiplasEtiquetas);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
 }  // namespace
