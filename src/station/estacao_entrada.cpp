@@ -183,7 +183,6 @@ void EstacaoExpedicao::leituraPallet() {
     // by the ordinary pallet reading.
     IdentificaPalletTendal();
 }
-void EstacaoExpedicao::leituraRastreabilidade() {}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
 }

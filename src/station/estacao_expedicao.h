@@ -546,7 +546,11 @@ private:
     // Branches of the entry that the pallet, hanging-line, traceability, quartering and
     // reversal readings take over; until then they register nothing.
     void leituraPallet();
+    // A label that waits for its weighing (estacao_leitura_rastreabilidade.cpp).
     void leituraRastreabilidade();
+    // Labels waiting for a weighing (a label list, a hanging-line pallet) are dropped
+    // when the operator agrees; false when they are kept.
+    bool descartaEtiquetasAguardandoPesagem();
     void expedeQuarteio();
     void pesaCarcacaConfirmada();
     bool EstornaSemEtiqueta(const QString& texto);

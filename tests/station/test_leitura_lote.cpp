@@ -430,4 +430,45 @@ insert into quira_mat.material (codigo_material, descricao, id_layout_exp) value
     }
 }
 
+TEST_F(LeituraLote, EtiquetaLidaComEtiquetasAguardandoAPesagemPerguntaAntesDeDescartar) {
+    // Scale mode with traceability labels: a box label read waits for its weighing.
+    conn().exec("update quira_ven.parametros set utiliza_etiqueta_rast = 1");
+    for (const char* n : {"0000900001", "0000900002", "0000900005"}) planta_->caixa(n, 1, 20);
+    EstacaoExpedicao& e = abre();
+    e.controles()["rbEmbarqueLeitor"].marcado = false;
+    e.controles()["rbEmbarqueBalanca"].marcado = true;
+    const QString pergunta = QStringLiteral(
+        "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
+        "Etiqueta?");
+    struct Caso {
+        const char* nome;
+        app::Interaction::Answer resposta;
+        size_t aguardando;  // labels still listed afterwards
+        const char* carcaca;
+    };
+    const Caso casos[] = {
+        {"no: the list stays, the new label is ignored", app::Interaction::Answer::No, 2, ""},
+        {"yes: the list goes, the new label waits", app::Interaction::Answer::Yes, 0, "0000900005"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        e.etiquetasLidas = {etiquetaCaixa(1, "0000900001"), etiquetaCaixa(2, "0000900002")};
+        e.controles()["Edit_Carcaca"].texto = QString();
+        operador_.caixas.shown.clear();
+        operador_.caixas.answers = {c.resposta};
+        e.LeituraEntregue(QStringLiteral("0000900005"));
+        ASSERT_EQ(operador_.caixas.shown.size(), 1u);
+        EXPECT_EQ(operador_.caixas.shown.front().text, pergunta);
+        EXPECT_EQ(operador_.caixas.shown.front().caption, QStringLiteral(".:: Confirmação ::."));
+        EXPECT_EQ(e.etiquetasLidas.size(), c.aguardando);
+        EXPECT_EQ(e.controles()["Edit_Carcaca"].texto, QString::fromLatin1(c.carcaca));
+        EXPECT_EQ(registrados(), QStringList());
+    }
+    // Nothing waiting: no question.
+    operador_.caixas.shown.clear();
+    e.LeituraEntregue(QStringLiteral("0000900001"));
+    EXPECT_TRUE(operador_.caixas.shown.empty());
+    EXPECT_EQ(e.controles()["Edit_Carcaca"].texto, QStringLiteral("0000900001"));
+}
+
 }  // namespace
