@@ -178,11 +178,6 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     }
 }
 
-void EstacaoExpedicao::leituraPallet() {
-    // A hanging-line pallet waits for its weighing; any other pallet is read as a whole
-    // by the ordinary pallet reading.
-    IdentificaPalletTendal();
-}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
 }

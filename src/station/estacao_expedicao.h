@@ -545,7 +545,10 @@ private:
     void leEtiquetaPreparada(const QString& texto);
     // Branches of the entry that the pallet, hanging-line, traceability, quartering and
     // reversal readings take over; until then they register nothing.
+    // A pallet label: a hanging-line pallet waits for its weighing, any other is read
+    // as a whole (estacao_leitura_pallet.cpp).
     void leituraPallet();
+    void leituraPalletComum();
     // A label that waits for its weighing (estacao_leitura_rastreabilidade.cpp).
     void leituraRastreabilidade();
     // Labels waiting for a weighing (a label list, a hanging-line pallet) are dropped

@@ -471,4 +471,44 @@ TEST_F(LeituraLote, EtiquetaLidaComEtiquetasAguardandoAPesagemPerguntaAntesDeDes
     EXPECT_EQ(e.controles()["Edit_Carcaca"].texto, QStringLiteral("0000900001"));
 }
 
+TEST_F(LeituraLote, PalletComumRegistraCadaCaixaOuNenhumaComSuaMensagem) {
+    noPallet(QStringLiteral("0000800001"), 77, 30);
+    noPallet(QStringLiteral("0000800002"), 77, 25);
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        const char* pallet;
+        QStringList registrados;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"unknown pallet", "", "P99", {}, "Pallet inválido !"},
+        {"empty pallet", "", "P78", {}, "Pallet Vazio !"},
+        {"a blocked box",
+         "update quira_pcp.lote_entrada set bloqueado = 1 where numero_caixa = '0000800002'",
+         "P77",
+         {},
+         "Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
+         "dentro deste Pallet! Verifique!"},
+        {"every box passes",
+         "update quira_pcp.lote_entrada set bloqueado = 0",
+         "P77",
+         {"0000800001=30.000", "0000800002=25.000"},
+         ""},
+    };
+    EstacaoExpedicao& e = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.preparo) conn().exec(c.preparo);
+        operador_.mensagens.clear();
+        e.ExecutaLeituraManual(QString::fromLatin1(c.pallet));
+        EXPECT_EQ(registrados(), c.registrados) << operador_.textos().join("|").toStdString();
+        if (*c.mensagem) {
+            ASSERT_FALSE(operador_.mensagens.empty());
+            EXPECT_EQ(operador_.mensagens.front().texto, QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
 }  // namespace
