@@ -24,6 +24,12 @@ inline const char* const kPesagemDesabilitados[] = {
     "NumEdit4",      "Label3D1",     "lblLote",          "lblTara",  "lblProduto",
     "lblQuantidade", "lblPeso",      "nedtFatorPesagem", "lblFator"};
 
+// The weighing's inputs and their searches: enabled in scale mode with a production line,
+// disabled in reader mode.
+inline const char* const kEntradasPesagem[] = {"NumEdit1",         "SpeedButton2",       "NumEdit2",
+                                               "NumEdit3",         "SpeedButton3",       "NumEdit4",
+                                               "nedtFatorPesagem", "AdrockDateTimeEdit1"};
+
 inline QString texto(const db::Value& v) { return v.toString().trimmed(); }
 
 // The message details belong to one reading: its label from the start, so that a

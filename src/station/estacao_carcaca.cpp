@@ -403,6 +403,7 @@ bool EstacaoExpedicao::descartaEtiquetasAguardando() {
     etiquetasLidas.clear();
     cdsPalletTendal.clear();
     vLendoPalletTendal = false;
+    LendoMultiplasEtiquetas = false;
     return true;
 }
 

@@ -179,57 +179,6 @@ void EstacaoExpedicao::leEtiquetaPreparada(const QString& textoLido) {
     }
 }
 
-void EstacaoExpedicao::leituraPallet() {
-    // A hanging-line pallet waits for its weighing; any other pallet is read as a whole
-    // by the ordinary pallet reading.
-    IdentificaPalletTendal();
-}
-void EstacaoExpedicao::leituraRastreabilidade() {
-    // A label of the scale side with traceability labels in use: a stock box whose weight
-    // needs no confirmation is labelled and shipped at once; any other label waits in the
-    // carcass field for the weighing's confirmation.
-    const TipoEtiqueta tipo = tipoEtiqueta(CodBarra);
-    if (Q_LoteEntrada.result().rowCount() == 0 && !Estorno) {
-        MostraMensagemExpedicao(QStringLiteral("Etiqueta não localizada ou já Expedida!"), 20);
-        CodBarra.clear();
-        controles_["EditCodBarra"].texto = QString();
-        controles_["Edit_Carcaca"].texto = QString();
-        return;
-    }
-    if (Estorno) {
-        // (A hook rack's label in reversal mode was taken back by the entry already.)
-        {
-            const EstacaoOcupada ocupada(dispositivos_);
-            ProcessaLeituraEtiqueta();
-        }
-        CodBarra.clear();
-        return;
-    }
-    NumEdit3Exit();
-    const double multiplas =
-        tipo == TipoEtiqueta::Rastreabilidade
-            ? detalheProduto("MULTIPLAS_ETQ_EXPEDICAO").toDouble()
-            : Q_LoteEntrada.result().first("MULTIPLAS_ETQ_EXPEDICAO").toDouble();
-    multiplas_etiquetas = entradasPesagem.pecas > 1 && multiplas == 1;
-    if (tipo != TipoEtiqueta::Rastreabilidade)
-        LeuProdutoCompostoBalanca =
-            Q_LoteEntrada.result().first("PRODUTO_COMPOSTO").toDouble() == 1;
-    if (tipo != TipoEtiqueta::Rastreabilidade && tipo != TipoEtiqueta::Gancheira &&
-        !LeuProdutoCompostoBalanca && utiliza_quebra_frio != 1 && !multiplas_etiquetas) {
-        {
-            const EstacaoOcupada ocupada(dispositivos_);
-            GeraEtiquetaRastreabilidade();
-        }
-        CodBarra.clear();
-        return;
-    }
-    if ((utiliza_quebra_frio == 1 || multiplas_etiquetas) && !CodBarra.isEmpty() &&
-        tipo != TipoEtiqueta::Gancheira) {
-        if (multiplas_etiquetas && abreLeituraEtiquetas) abreLeituraEtiquetas(CodBarra);
-        SelecionaItemPedido();
-    }
-    controles_["Edit_Carcaca"].texto = CodBarra.trimmed().toUpper();
-}
 bool EstacaoExpedicao::EstornaSemEtiqueta(const QString& texto) {
     return estacao::EstornaSemEtiqueta(*this, modoEstorno, texto);
 }

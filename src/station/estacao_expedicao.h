@@ -21,6 +21,7 @@
 #include "station/dados_caixa.h"
 #include "station/dados_item_leitura.h"
 #include "station/etiqueta.h"
+#include "station/etiqueta_cliente.h"
 #include "station/layouts.h"
 #include "station/leitura.h"
 #include "station/leitura_etiquetas.h"
@@ -112,7 +113,9 @@ public:
     void setDispositivos(DispositivosEstacao* d) { dispositivos_ = d; }
     DispositivosEstacao* dispositivos() const { return dispositivos_; }
     // The options of the shipping mode's panel (start-up step 23), as a mode change leaves them.
-    void ConfiguraPainelModo() { configuraPainelModo(); }
+    // Back in reader mode the weighing's inputs are disabled and start over (tare 0, one
+    // piece), so nothing typed for the scale reaches a reader's reading.
+    void ConfiguraPainelModo();
 
     // ---- Public flags (read and written by the station's dialogs) ---------------
     bool Estorno = false;
@@ -325,11 +328,17 @@ public:
     // Registers the box just written at the scale for a product without label against
     // the order item of the product, in the weighing's transaction when one is open.
     // `peso_bruto` is the scale's stabilised gross weight. The item closes by itself
-    // when complete; a refusal rolls the weighing back after its message.
+    // when complete; a refusal rolls the weighing back after its message. With "Imprime
+    // Etq. Cliente" ticked and shown, the registered box gets one customer label, sent
+    // once the weighing committed (at once when no transaction was open).
     void RegistraProdutoSemEtiqueta(const QString& codigo_produto, const QString& numero_caixa,
                                     const QDate& data_producao, const db::Value& codigo_almox,
                                     double quantidade, double peso,
                                     const db::Value& sequencial_pedido, double peso_bruto);
+    // Prints a customer label (the customer's or the sale parameters' layout); whoever
+    // prints customer labels sets it, nothing is printed without it. An error it raises
+    // is shown with "Erro na impressão da Etiqueta Cliente." and stops no other label.
+    std::function<void(const EtiquetaCliente&)> ImprimirEtiquetaCliente;
 
     // ---- Item matching (steps of the reading) ---------------------------------------
     // Chooses the order item the decoded box counts against: stores it in the reading
@@ -537,9 +546,11 @@ private:
 
     // The entry paths after the text is prepared (steps 3 to 8 of the label edit).
     void leEtiquetaPreparada(const QString& texto);
-    // Branches of the entry that the pallet, hanging-line, traceability, quartering and
-    // reversal readings take over; until then they register nothing.
+    // A pallet label: a hanging-line pallet waits for its weighing, any other is read
+    // as a whole (estacao_leitura_pallet.cpp).
     void leituraPallet();
+    void leituraPalletComum();
+    // A label that waits for its weighing (estacao_leitura_rastreabilidade.cpp).
     void leituraRastreabilidade();
     void expedeQuarteio();
     void pesaCarcacaConfirmada();
@@ -663,11 +674,15 @@ private:
         db::Value tipoMovimento;
         bool semTaraTotal = false;
     };
-    // The label of a box written before its weighing committed, sent after the commit.
+    // The label of a box written before its weighing committed, sent after the commit:
+    // the print file's content and its layout, or a customer label.
     struct EtiquetaPendente {
         QByteArray conteudo;
         double layout = 0;
+        std::optional<EtiquetaCliente> cliente;
     };
+    // A customer label after its box committed, its error shown (never raised).
+    void imprimeEtiquetaCliente(const EtiquetaCliente& etiqueta);
     struct EtiquetaCaixa {
         bool produzida = false;
         double layout = 0;
@@ -712,6 +727,9 @@ private:
     // The label data parameters of a stored box (a row with its number, dates, weight,
     // pieces, product and tares), with the panel's lot and the current order's customer.
     db::Params parametrosCaixaGravada(const db::Result& caixa);
+    // The print file of a label written for boxes already committed, sent now and its
+    // layout stamped; an empty label's file is removed.
+    void enviaEtiquetaPesagem(const EtiquetaCaixa& etiqueta);
     // Batch readings (estacao_leitura_lote.cpp): where the station stood when the batch
     // began, one box of the batch through the reading with its share, and the common end.
     struct PosicaoLote;
@@ -720,7 +738,8 @@ private:
     bool leQuartoDaLista(const EtiquetaLida& etiqueta, Milesimos peso, const PosicaoLote& posicao,
                          bool& interrompe);
     void voltaAoPedido(const db::Value& pedido, const db::Value& item);
-    void fimDeLote(const PosicaoLote& posicao);
+    // `gravou`: the batch's last box was registered (its label is then due).
+    void fimDeLote(const PosicaoLote& posicao, bool gravou = false);
     double xquantidadePesagem_ = 0;
     db::Value sifPesagem_;
     std::vector<EtiquetaPendente> etiquetasPendentes_;

@@ -311,6 +311,19 @@ void EstacaoExpedicao::configuraPainelModo() {
     }
 }
 
+void EstacaoExpedicao::ConfiguraPainelModo() {
+    configuraPainelModo();
+    if (!modoLeitor()) return;
+    // Leaving scale mode: weighing stops, its inputs are disabled and start over.
+    pesagemAtiva = false;
+    for (const char* campo : kEntradasPesagem) controles_[campo].habilitado = false;
+    controles_["panel_rastreabilidade"].visivel = false;
+    NumEdit4Exit(1);
+    controles_["NumEdit4"].texto = QStringLiteral("1");
+    NumEdit2Exit(0);
+    controles_["NumEdit2"].texto = QStringLiteral("0,0");
+}
+
 void EstacaoExpedicao::DefineConfirmaPesoExpedicao(const QString& codigoProduto) {
     v_confirma_peso_expedicao = 0;
     if (contexto_.parametroMesa("CONFIRMA_PESO_EXPEDICAO_TENDAL").toDouble() == 0) return;

@@ -88,10 +88,14 @@ void EstacaoExpedicao::voltaAoPedido(const db::Value& pedido, const db::Value& i
         if (itens.value(i, "SEQUENCIAL_ITEM_PEDIDO").toDouble() == item.toDouble()) moveItem(i);
 }
 
-// The common end of the multiple-label and hanging-line pallet readings: the flags down,
-// the orders, items and totals read again once, back on the order, item and product
-// the batch began on, and the scale waits for the next weighing.
-void EstacaoExpedicao::fimDeLote(const PosicaoLote& posicao) {
+// The common end of the multiple-label and hanging-line pallet readings: the batch's
+// label when its boxes were registered, the flags down, the orders, items and totals
+// read again once, back on the order, item and product the batch began on, and the
+// scale waits for the next weighing.
+void EstacaoExpedicao::fimDeLote(const PosicaoLote& posicao, bool gravou) {
+    // The batch's boxes are committed: its label (a new box number, the whole weight)
+    // goes out at once.
+    if (gravou && !Estorno && posicao.imprimeEtqAut) GeraEtiquetaPesagem(QString());
     controles_["Edit_Carcaca"].texto = QString();
     LendoMultiplasEtiquetas = false;
     vLendoPalletTendal = false;
@@ -257,6 +261,7 @@ bool EstacaoExpedicao::lerMultiplasEtiquetas(const QString&, Milesimos vPeso) {
     const PosicaoLote posicao = lembraPosicaoLote();
     const std::vector<EtiquetaLida> etiquetas = etiquetasLidas;
     if (etiquetas.empty()) return false;
+    vProdutoGancheira = posicao.codigoProduto;
     LendoMultiplasEtiquetas = true;
     EtiquetaClienteUnica = false;
     numero_caixa_rastreabilidade.clear();
@@ -291,7 +296,7 @@ bool EstacaoExpedicao::lerMultiplasEtiquetas(const QString&, Milesimos vPeso) {
         fimDeLote(posicao);
         throw;
     }
-    fimDeLote(posicao);
+    fimDeLote(posicao, gravou);
     return gravou;
 }
 
@@ -360,7 +365,7 @@ bool EstacaoExpedicao::PesaPalletTendal(Milesimos peso) {
         fimDeLote(posicao);
         throw;
     }
-    fimDeLote(posicao);
+    fimDeLote(posicao, gravou);
     return gravou;
 }
 

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include "app/interaction.h"
 #include "database/connection.h"
 #include "database/routines/config_lookup.h"
 #include "database/routines/session_routines.h"
 #include "devices/impressao/layout_linhas.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
+#include "station/registro_leitura.h"
 
 namespace estacao {
 
@@ -160,9 +162,7 @@ void EstacaoExpedicao::IniciaPesagem() {
     controles_["AdrockDateTimeEdit1"].data = dataProducaoInformada;
     // A production line of the operator opens the weighing's inputs and their searches.
     const bool comLinha = Q_LinhaProducao.isOpen() && Q_LinhaProducao.result().rowCount() > 0;
-    for (const char* campo : {"NumEdit1", "SpeedButton2", "NumEdit2", "NumEdit3", "SpeedButton3",
-                              "NumEdit4", "nedtFatorPesagem", "AdrockDateTimeEdit1"})
-        controles_[campo].habilitado = comLinha;
+    for (const char* campo : kEntradasPesagem) controles_[campo].habilitado = comLinha;
     // The product on the panel, its tare and the automatic-print option.
     NumEdit3Exit();
     if (!produtoMostrado().isEmpty() && TaraPodeSerRecalculada()) recalculaTara();
@@ -392,6 +392,10 @@ bool EstacaoExpedicao::concluiPesagem(const QString& arquivo) {
     controles_["Edit_Carcaca"].texto = QString();
     // The boxes are committed: now their labels may go to the printer, one by one.
     for (const EtiquetaPendente& etiqueta : etiquetas) {
+        if (etiqueta.cliente) {
+            imprimeEtiquetaCliente(*etiqueta.cliente);
+            continue;
+        }
         QFile f(arquivo);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
         f.write(etiqueta.conteudo);
@@ -400,6 +404,19 @@ bool EstacaoExpedicao::concluiPesagem(const QString& arquivo) {
             rotinas::RegistraUtilizacaoLayout(conexao(), etiqueta.layout);
     }
     return true;
+}
+
+void EstacaoExpedicao::imprimeEtiquetaCliente(const EtiquetaCliente& etiqueta) {
+    if (!ImprimirEtiquetaCliente) return;
+    try {
+        ImprimirEtiquetaCliente(etiqueta);
+    } catch (const app::SilentAbort&) {
+        // Its own message was shown.
+    } catch (const std::exception& erro) {
+        MostraMensagemExpedicao(QString::fromUtf8(erro.what()) + QStringLiteral("\r") +
+                                    QString::fromUtf8(kErroEtiquetaCliente),
+                                20);
+    }
 }
 
 void EstacaoExpedicao::gravaCaixaPesada(const CaixaPesada& caixa) {

@@ -141,6 +141,24 @@ void EstacaoExpedicao::RegistraProdutoSemEtiqueta(const QString& codigo_produto,
         return;
     }
     aplicaRegistro(resultado.leitura);
+    if (!resultado.leitura.gravou || !controles_.marcado("cbImprimeEtiquetaCliente") ||
+        !controles_.visivel("cbImprimeEtiquetaCliente"))
+        return;
+    EtiquetaCliente etiqueta;
+    etiqueta.codigoCliente = texto(campoPedido("CODIGO_CLIENTE"));
+    etiqueta.nomeFantasia = texto(campoPedido("CLIENTE"));
+    etiqueta.sequencialPedido = sequencial_pedido;
+    etiqueta.dataProducao = data_producao;
+    etiqueta.codigoProduto = codigo_produto.trimmed();
+    etiqueta.numeroCaixa = numero_caixa.trimmed();
+    etiqueta.tara = valorTara;
+    etiqueta.idLoteEntrada = f.first("ID_LOTE_ENTRADA");
+    etiqueta.quantidadePecas = quantidade;
+    // The label belongs to the box: it waits for the weighing's commit.
+    if (conexao().inTransaction())
+        etiquetasPendentes_.push_back({{}, 0, etiqueta});
+    else
+        imprimeEtiquetaCliente(etiqueta);
 }
 
 }  // namespace estacao

@@ -123,12 +123,18 @@ db::Params EstacaoExpedicao::parametrosCaixaGravada(const db::Result& caixa) {
 
 void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
     imprimiuEtiqueta = false;
-    const QString produto =
-        produtoCaixaPesagem_.isEmpty() ? produtoMostrado() : produtoCaixaPesagem_;
+    // At the end of a batch (a label list, a hanging-line pallet) its boxes are
+    // registered already: the label is the batch's, of the product it read.
+    const bool fimDeSerie = LendoMultiplasEtiquetas || vLendoPalletTendal;
+    const QString produto = fimDeSerie && !vProdutoGancheira.isEmpty() ? vProdutoGancheira
+                            : produtoCaixaPesagem_.isEmpty()           ? produtoMostrado()
+                                                                       : produtoCaixaPesagem_;
     const Milesimos liquido = pesoCaixaPesagem_.value_or(peso_liquido_estabilizado);
     // The box a quartering made keeps its number; otherwise the number given, or the
     // next box number.
-    const QString numero = gerou_quarteio ? numero_caixa_rastreabilidade.trimmed()
+    const QString rastreabilidade =
+        gerou_quarteio ? numero_caixa_rastreabilidade.trimmed() : QString();
+    const QString numero = !rastreabilidade.isEmpty()        ? rastreabilidade
                            : numeroCaixa.trimmed().isEmpty() ? GeraNumeroCaixa()
                                                              : numeroCaixa;
     const QDate dataCampo = dataProducaoInformada;
@@ -156,7 +162,7 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
         p.set("PESO_BRUTO", numerico(peso_bruto_estabilizado));
         p.set("PESO_LIQUIDO", numerico(liquido));
         const db::Value sequencial =
-            produtoCaixaPesagem_.isEmpty()
+            produto == produtoMostrado()
                 ? detalheProduto("SEQUENCIAL_PRODUTO")
                 : conexao().scalar(
                       "SELECT /*PRG #7843*/ SEQUENCIAL_PRODUTO FROM QUIRA_VEN.PRODUTO"
@@ -187,8 +193,14 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
         }
         if (!etiqueta.produzida) return;
         layoutPendente = etiqueta.layout;
+        if (fimDeSerie) {
+            imprimiuEtiqueta = true;
+            enviaEtiquetaPesagem(etiqueta);
+            return;
+        }
     }
     imprimiuEtiqueta = true;
+    if (fimDeSerie) return;
 
     // The box is read as a label of its number and registered against the order item.
     CodBarra = gerou_quarteio ? numero_caixa_rastreabilidade.trimmed() : numero.trimmed();
@@ -217,8 +229,15 @@ void EstacaoExpedicao::GeraEtiquetaPesagem(const QString& numeroCaixa) {
     if (leitura_.gravou && controles_.marcado("cbImprimeEtqAut")) {
         QFile arquivo(arquivoEtiqueta());
         if (arquivo.open(QIODevice::ReadOnly))
-            etiquetasPendentes_.push_back({arquivo.readAll(), layoutPendente});
+            etiquetasPendentes_.push_back({arquivo.readAll(), layoutPendente, std::nullopt});
     }
+}
+
+void EstacaoExpedicao::enviaEtiquetaPesagem(const EtiquetaCaixa& etiqueta) {
+    const QString arquivo = arquivoEtiqueta();
+    if (enviaArquivoEtiqueta && enviaArquivoEtiqueta(arquivo))
+        rotinas::RegistraUtilizacaoLayout(conexao(), etiqueta.layout);
+    if (etiqueta.linhas == 0) QFile::remove(arquivo);
 }
 
 // ---- ReimprimeUltimaEtiqueta -----------------------------------------------------------

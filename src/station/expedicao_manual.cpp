@@ -414,7 +414,8 @@ ConfirmacaoManual confirmaManual(db::Connection& conn, const ConfiguracaoManual&
 
     // 8. What the station reads.
     if (comoInformado().startsWith(u'G'))
-        c.envio = EnvioManual{comoInformado(), true, f.quantidade, false};
+        c.envio =
+            EnvioManual{comoInformado(), true, f.quantidade, false, estacao.estorno ? 0.0 : f.peso};
     else
         c.envio = EnvioManual{texto, false, f.quantidade,
                               !estacao.estorno && produtoLinhaTerceiro(conn, f.codigoProduto)};

@@ -83,12 +83,15 @@ struct PassoManual {
 
 // What the confirmation hands to the station: a label text for ExecutaLeituraManual
 // with the pieces typed, or a hook-rack label ("G" + rack id) for the hook-rack reading
-// with weight 0. The product line's third-party flag belongs to this reading only.
+// with the rack's net weight: the weight typed, 0 in reversal mode (a rack weighed at 0
+// would have every box refused). The product line's third-party flag belongs to this
+// reading only.
 struct EnvioManual {
     QString texto;
     bool gancheira = false;
     double quantidade = 1;
     bool produtoTerceiro = false;
+    double peso = 0;
     bool operator==(const EnvioManual&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/value.h"
 #include "station/quantidade_exata.h"
 #include "station/resultado_passo.h"
 
@@ -25,6 +26,10 @@ struct CaixaPallet {
     bool produtoSemEtiqueta = false;
     // MENSAGEM_ERRO_PALLET of the box's block history, when there is one.
     QString mensagemBloqueio;
+    // The order's customer refuses products of the box's SIF (Q_VerificaSIF): the
+    // customer ("code - name") and the SIF.
+    std::optional<QString> clienteRestricaoSif;
+    QString codigoSifRestrito;
 };
 
 // The pallet of an ordinary pallet label ("P" + id): characters 2 to 15 of the trimmed
@@ -32,9 +37,12 @@ struct CaixaPallet {
 QString numeroPallet(const QString& texto);
 
 // The pallet row and its boxes (lots whose ID_PALLET, or else ID_PALLET_EXPEDICAO, is
-// the pallet), in one statement; nullopt when the pallet does not exist.
+// the pallet), in one statement; nullopt when the pallet does not exist. With the
+// order's customer and order, each box's SIF restriction for that customer too.
 std::optional<std::vector<CaixaPallet>> CarregaCaixasPallet(db::Connection& conn,
-                                                            const QString& numeroPallet);
+                                                            const QString& numeroPallet,
+                                                            const db::Value& codigoCliente = {},
+                                                            const db::Value& sequencialPedido = {});
 
 // What the first pass over a pallet's boxes decides: the messages the operator sees in
 // order, and whether every box goes through the full reading (`gravou`).

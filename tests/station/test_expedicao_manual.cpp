@@ -259,6 +259,12 @@ update quira_pcp.parametros set utiliza_estocagem_producao = 1;
         c.terceiro = true;
         return c;
     };
+    // A hook rack's label typed with the rack's weight, the quantity field not offered.
+    auto gancheira = [&](double peso) {
+        CamposManual c = campos("G15", "", peso, 0);
+        c.quantidadeHabilitada = false;
+        return c;
+    };
     const QString quantidade = estacao::msgQuantidadeInvalida();
     struct Caso {
         const char* nome;
@@ -391,14 +397,23 @@ update quira_pcp.parametros set utiliza_estocagem_producao = 1;
          EnvioManual{"00000125", false, 1, false},
          {},
          CampoManual::NumeroCaixa},
-        {"estorno: gancheira",
+        {"estorno: gancheira, sem peso",
          1,
          false,
          true,
          false,
-         campos("G15", "", 0),
-         EnvioManual{"G15", true, 1, false},
+         campos("G15", "", 35.5),
+         EnvioManual{"G15", true, 1, false, 0},
          {},
+         CampoManual::NumeroCaixa},
+        {"gancheira: o peso digitado",
+         1,
+         false,
+         false,
+         false,
+         gancheira(35.5),
+         EnvioManual{"G15", true, 1, false, 35.5},
+         {noQuadro(quantidade, 28)},
          CampoManual::NumeroCaixa},
     };
     for (const Caso& c : casos) {

@@ -278,10 +278,12 @@ TEST_F(LeituraEstacao, PesoZeroNoLoteERecusado) {
 
 TEST_F(LeituraEstacao, RecusasDaEntrada) {
     estacao::EstacaoExpedicao& e = abreNoPedido1000();
-    // A pallet label checks the pallet option and goes to the pallet reading.
+    // A pallet label checks the pallet option and goes to the pallet reading (pallet 123
+    // does not exist).
     EXPECT_FALSE(recusada([&] { e.EditCodBarraExit("P123"); }));
     EXPECT_TRUE(e.controles().marcado("cbLeituraDePallets"));
-    EXPECT_TRUE(operador_.mensagens.empty());
+    ASSERT_EQ(operador_.mensagens.size(), 1u);
+    EXPECT_EQ(operador_.ultima().texto, "Pallet inválido !");
     // A box label unchecks it again. Refusals at the entry end like every refusal of a
     // reading: with vErro set, so that no caller adds a "not found" message.
     EXPECT_TRUE(recusada([&] { e.EditCodBarraExit("12345"); }));

@@ -334,4 +334,157 @@ TEST_F(LeituraLote, MultiplasEtiquetasParamNaPrimeiraRecusadaEGuardamAsAnteriore
     EXPECT_FALSE(conn().inTransaction());
 }
 
+TEST_F(LeituraLote, FimDaSerieImprimeAEtiquetaDoLoteSemRegistrarOutraCaixa) {
+    // PICANHA's label layout prints the number, the weight and the pieces it is given.
+    PlantaEstacao::executa(conn(), R"SQL(
+insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
+values (42, 'LOTE PESADO', 1, 0,
+'SELECT CAST(:NUMERO_CAIXA AS text) AS codigo_barra, CAST(:PESO_LIQUIDO AS numeric) AS peso,
+        CAST(:QUANTIDADE AS numeric) AS pecas');
+insert into quira_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem)
+values (421, 42, 1);
+insert into quira_ven.layout_exp_campo
+       (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo)
+values (421, 1, 'V', null, 9, 'CODIGO_BARRA'), (421, 2, 'V', '990D000', 7, 'PESO'),
+       (421, 3, 'V', '90', 3, 'PECAS');
+insert into quira_mat.material (codigo_material, descricao, id_layout_exp) values (101, 'PICANHA', 42);
+)SQL");
+    struct Caso {
+        const char* nome;
+        const char* segunda;  // the second listed label
+        QByteArray etiqueta;  // what reaches the printer
+    };
+    const Caso casos[] = {
+        {"every box registered", "0000900002", "00000001 61,000 3\r\n"},
+        // CUPIM is in no item: the list stops there and no batch label is due.
+        {"a box refused", "0000900003", ""},
+    };
+    planta_->caixa(QStringLiteral("0000900001"), 1, 20);
+    planta_->caixa(QStringLiteral("0000900002"), 1, 20);
+    planta_->caixa(QStringLiteral("0000900003"), 3, 20);
+    planta_->caixa(QStringLiteral("0000900004"), 1, 20);
+    impressao::ImpressoraEtiquetas impressora{{}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn().exec("delete from quira_ven.item_pedido_lote");
+        conn().exec("delete from quira_pcp.lote_entrada where origem = 'E'");
+        conn().exec("update quira_pcp.lote_entrada set expedido = 0");
+        EstacaoExpedicao& e = abre();
+        // The labels were read for PICANHA's item.
+        for (int i = 0; i < e.Q_Itens.result().rowCount(); ++i)
+            if (e.Q_Itens.result().value(i, "SEQUENCIAL_ITEM_PEDIDO").toInt() == 5001)
+                e.moveItem(i);
+        e.controles()["cbImprimeEtqAut"].marcado = true;
+        e.entradasPesagem.pecas = 3;
+        e.peso_liquido_estabilizado = kg(61);
+        int enviadas = 0;
+        e.enviaArquivoEtiqueta = [&](const QString& arquivo) {
+            ++enviadas;
+            return impressora.EnviarArquivoImpressora(arquivo, captura_.endereco(),
+                                                      [](const QString&) {});
+        };
+        e.etiquetasLidas = {etiquetaCaixa(1, "0000900001"), etiquetaCaixa(2, c.segunda),
+                            etiquetaCaixa(3, "0000900004")};
+        const int caixasAntes = static_cast<int>(
+            observador_->scalar("select count(*) from quira_pcp.lote_entrada").toInt());
+        executa([&] { return e.lerMultiplasEtiquetas(QString(), kg(61)); });
+
+        EXPECT_EQ(enviadas, c.etiqueta.isEmpty() ? 0 : 1)
+            << operador_.textos().join("|").toStdString();
+        if (!c.etiqueta.isEmpty()) {
+            EXPECT_EQ(captura_.recebe(), c.etiqueta);
+        }
+        // The batch's label makes no box and registers nothing more.
+        const int feitos = static_cast<int>(registrados().size());
+        EXPECT_EQ(feitos, c.etiqueta.isEmpty() ? 1 : 3);
+        EXPECT_EQ(observador_->scalar("select count(*) from quira_pcp.lote_entrada").toInt(),
+                  caixasAntes + feitos);
+        EXPECT_FALSE(e.LendoMultiplasEtiquetas);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(LeituraLote, EtiquetaLidaComEtiquetasAguardandoAPesagemPerguntaAntesDeDescartar) {
+    // Scale mode with traceability labels and cold-break weighing: a box label read waits
+    // for its weighing (without cold break a box needing no weighing would ship at once).
+    conn().exec("update quira_ven.parametros set utiliza_etiqueta_rast = 1");
+    for (const char* n : {"0000900001", "0000900002", "0000900005"}) planta_->caixa(n, 1, 20);
+    EstacaoExpedicao& e = abre();
+    e.controles()["rbEmbarqueLeitor"].marcado = false;
+    e.controles()["rbEmbarqueBalanca"].marcado = true;
+    e.utiliza_quebra_frio = 1;
+    const QString pergunta = QStringLiteral(
+        "Existem Etiquetas Aguardando a Pesagem, Deseja Cancelar as mesmas e ler esta nova "
+        "Etiqueta?");
+    struct Caso {
+        const char* nome;
+        app::Interaction::Answer resposta;
+        size_t aguardando;  // labels still listed afterwards
+        const char* carcaca;
+    };
+    const Caso casos[] = {
+        {"no: the list stays, the new label is ignored", app::Interaction::Answer::No, 2, ""},
+        {"yes: the list goes, the new label waits", app::Interaction::Answer::Yes, 0, "0000900005"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        e.etiquetasLidas = {etiquetaCaixa(1, "0000900001"), etiquetaCaixa(2, "0000900002")};
+        e.controles()["Edit_Carcaca"].texto = QString();
+        operador_.caixas.shown.clear();
+        operador_.caixas.answers = {c.resposta};
+        e.LeituraEntregue(QStringLiteral("0000900005"));
+        ASSERT_EQ(operador_.caixas.shown.size(), 1u);
+        EXPECT_EQ(operador_.caixas.shown.front().text, pergunta);
+        EXPECT_EQ(operador_.caixas.shown.front().caption, QStringLiteral(".:: Confirmação ::."));
+        EXPECT_EQ(e.etiquetasLidas.size(), c.aguardando);
+        EXPECT_EQ(e.controles()["Edit_Carcaca"].texto, QString::fromLatin1(c.carcaca));
+        EXPECT_EQ(registrados(), QStringList());
+    }
+    // Nothing waiting: no question.
+    operador_.caixas.shown.clear();
+    e.LeituraEntregue(QStringLiteral("0000900001"));
+    EXPECT_TRUE(operador_.caixas.shown.empty());
+    EXPECT_EQ(e.controles()["Edit_Carcaca"].texto, QStringLiteral("0000900001"));
+}
+
+TEST_F(LeituraLote, PalletComumRegistraCadaCaixaOuNenhumaComSuaMensagem) {
+    noPallet(QStringLiteral("0000800001"), 77, 30);
+    noPallet(QStringLiteral("0000800002"), 77, 25);
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        const char* pallet;
+        QStringList registrados;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"unknown pallet", "", "P99", {}, "Pallet inválido !"},
+        {"empty pallet", "", "P78", {}, "Pallet Vazio !"},
+        {"a blocked box",
+         "update quira_pcp.lote_entrada set bloqueado = 1 where numero_caixa = '0000800002'",
+         "P77",
+         {},
+         "Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
+         "dentro deste Pallet! Verifique!"},
+        {"every box passes",
+         "update quira_pcp.lote_entrada set bloqueado = 0",
+         "P77",
+         {"0000800001=30.000", "0000800002=25.000"},
+         ""},
+    };
+    EstacaoExpedicao& e = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.preparo) conn().exec(c.preparo);
+        operador_.mensagens.clear();
+        e.ExecutaLeituraManual(QString::fromLatin1(c.pallet));
+        EXPECT_EQ(registrados(), c.registrados) << operador_.textos().join("|").toStdString();
+        if (*c.mensagem) {
+            ASSERT_FALSE(operador_.mensagens.empty());
+            EXPECT_EQ(operador_.mensagens.front().texto, QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
 }  // namespace

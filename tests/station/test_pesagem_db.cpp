@@ -232,4 +232,30 @@ TEST_F(PesagemEstacao, UltimaEtiquetaImprimeDeNovoSemRegistrar) {
     EXPECT_EQ(e.IdiomaLayout(999), 0);
 }
 
+TEST_F(PesagemEstacao, VoltarAoLeitorDesabilitaEZeraAsEntradasDaPesagem) {
+    estacao::EstacaoExpedicao& e = abreNaBalanca();
+    e.NumEdit4Exit(3);
+    e.NumEdit2Exit(2500);
+    ASSERT_TRUE(e.controles().habilitado("NumEdit2"));
+
+    // The operator picks "Leitor": what rbEmbarqueClick runs on the station.
+    e.controles()["rbEmbarqueBalanca"].marcado = false;
+    e.controles()["rbEmbarqueLeitor"].marcado = true;
+    e.ConfiguraModoLeitura();
+    e.ConfiguraPainelModo();
+
+    for (const char* campo : {"NumEdit1", "SpeedButton2", "NumEdit2", "NumEdit3", "SpeedButton3",
+                              "NumEdit4", "nedtFatorPesagem", "AdrockDateTimeEdit1"}) {
+        SCOPED_TRACE(campo);
+        EXPECT_FALSE(e.controles().habilitado(campo));
+    }
+    EXPECT_FALSE(e.controles().visivel("panel_rastreabilidade"));
+    EXPECT_FALSE(e.pesagemAtiva);
+    EXPECT_EQ(e.entradasPesagem.tara, 0);
+    EXPECT_EQ(e.valorTara, 0);
+    EXPECT_EQ(e.controles()["NumEdit2"].texto, QStringLiteral("0,0"));
+    EXPECT_EQ(e.entradasPesagem.pecas, 1);
+    EXPECT_EQ(e.controles()["NumEdit4"].texto, QStringLiteral("1"));
+}
+
 }  // namespace

@@ -606,4 +606,68 @@ insert into quira_pcp.pallet (id_pallet, codigo_empresa) values (77, 1);
     EXPECT_TRUE(e.etiquetasLidas.empty());
 }
 
+TEST_F(PesagemRastreabilidade, ProdutoSemEtiquetaImprimeAEtiquetaDoClienteDepoisDoCommit) {
+    // 20200 ships without a label (moved 'S', produced 'A'), ordered in item 5012.
+    PlantaEstacao::executa(conn(), R"SQL(
+insert into quira_ven.produto (sequencial_produto, codigo_produto, descricao, sequencial_linha,
+                               codigo_material, peso_bruto, peso_liquido, dias_validade, sexo,
+                               tara_embalagem, forma_movimentacao, movimentacao_producao)
+values (30, '20200', 'MOCOTO', 1, 211, 10, 10, 10, 'M', 1, 'S', 'A');
+insert into quira_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,
+                                   codigo_produto, quantidade, quantidade_original, tipo_unidade_medida,
+                                   permite_carregar_producao_dia)
+values (5012, 1000, 30, 20200, 3, 3, 'U', 1);
+)SQL");
+    struct Caso {
+        const char* nome;
+        bool marcado, visivel;
+        Milesimos pesoBruto;
+        bool recusa;
+        int etiquetas;
+    };
+    const Caso casos[] = {
+        {"registered", true, true, 11001, false, 1},
+        {"option not ticked", false, true, 11001, false, 0},
+        {"option hidden", true, false, 11001, false, 0},
+        {"weight refused: nothing written, no label", true, true, 40000, true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        estacao::EstacaoExpedicao& e = abre(QStringLiteral("20200"));
+        e.controles()["CheckBox_LerEtiqueta"].marcado = false;
+        e.controles()["cbImprimeEtiquetaCliente"].marcado = c.marcado;
+        e.controles()["cbImprimeEtiquetaCliente"].visivel = c.visivel;
+        std::vector<estacao::EtiquetaCliente> impressas;
+        QList<int> registrosVistos;
+        e.ImprimirEtiquetaCliente = [&](const estacao::EtiquetaCliente& etiqueta) {
+            impressas.push_back(etiqueta);
+            registrosVistos << conta("quira_ven.item_pedido_lote");
+        };
+        const int antes = conta("quira_ven.item_pedido_lote");
+        const bool recusou = recusada(c.pesoBruto);
+        EXPECT_EQ(recusou, c.recusa) << operador_.textos().join("|").toStdString();
+        EXPECT_FALSE(conn().inTransaction());
+        ASSERT_EQ(static_cast<int>(impressas.size()), c.etiquetas);
+        if (c.etiquetas == 0) continue;
+        // Printed once the box and its registration were committed.
+        EXPECT_EQ(registrosVistos, QList<int>{antes + 1});
+        // The box weighed, as its registration names it.
+        const db::Result caixa = observador_->exec(
+            "select id_lote_entrada, numero_caixa from quira_ven.item_pedido_lote"
+            " where sequencial_item_pedido = 5012");
+        ASSERT_EQ(caixa.rowCount(), 1);
+        const estacao::EtiquetaCliente& etiqueta = impressas.front();
+        EXPECT_EQ(etiqueta.numeroCaixa, caixa.first("NUMERO_CAIXA").toString());
+        EXPECT_EQ(etiqueta.idLoteEntrada.toInt(), caixa.first("ID_LOTE_ENTRADA").toInt());
+        EXPECT_EQ(etiqueta.codigoCliente, QStringLiteral("7001"));
+        EXPECT_EQ(etiqueta.nomeFantasia, QStringLiteral("CLIENTE A"));
+        EXPECT_EQ(etiqueta.quantidadeEtiqueta, QStringLiteral("1"));
+        EXPECT_EQ(etiqueta.sequencialPedido.toInt(), 1000);
+        EXPECT_EQ(etiqueta.codigoProduto, QStringLiteral("20200"));
+        EXPECT_EQ(etiqueta.dataProducao, e.dataProducaoInformada);
+        EXPECT_NEAR(etiqueta.tara, 1.0, 1e-9);
+        EXPECT_EQ(etiqueta.quantidadePecas, 1);
+    }
+}
+
 }  // namespace

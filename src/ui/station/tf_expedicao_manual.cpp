@@ -294,7 +294,7 @@ void TF_ExpedicaoManual::entrega(const estacao::EnvioManual& envio) {
                 19, true);
             return;
         }
-        lerEtiquetaGancheira(envio.texto, 0);
+        lerEtiquetaGancheira(envio.texto, envio.peso);
         return;
     }
     estacao_.xquantidadeInformada = envio.quantidade;
