@@ -5,7 +5,6 @@
 #include "database/routines/label_reading_log.h"
 #include "database/routines/session_routines.h"
 #include "station/consultas_estacao.h"
-#include "station/dispositivos_estacao.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_estorno.h"
 #include "station/estacao_expedicao.h"
