@@ -10,6 +10,7 @@
 #include "database/routines/config_lookup.h"
 #include "database/routines/session_routines.h"
 #include "devices/impressao/layout_linhas.h"
+#include "station/dados_carcaca.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
 #include "station/registro_leitura.h"
@@ -53,14 +54,6 @@ SELECT /*PRG #7843*/ N.*, E.SIF
   FROM QUIRA_PCP.PARAMETRO_NUMERO_ETIQUETA N
   JOIN QUIRA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
  WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA
-)SQL";
-
-// The warehouse of a warehouse address.
-constexpr char kAlmoxarifadoDoEndereco[] = R"SQL(
-SELECT /*PRG #7843*/ E.CODIGO_ALMOXARIFADO
-  FROM QUIRA_MAT.V_ALMOXARIFADO A
-  JOIN QUIRA_MAT.ENDERECO_ALMOXARIFADO E ON E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
- WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO
 )SQL";
 
 // The box a weighing makes: a stock box of the hanging line made by shipping, weighed
@@ -346,16 +339,15 @@ bool EstacaoExpedicao::confirmaPesagemSimples() {
         recusa(QStringLiteral("É necessário informar o Endereço do Almoxarifado na Linha de "
                               "Produção!!"),
                12);
-    const db::Result a =
-        conexao().exec(kAlmoxarifadoDoEndereco, {{"ID_ENDERECO_ALMOXARIFADO", endereco}});
-    if (a.rowCount() == 0) recusa(QStringLiteral("Endereço do Almoxarifado Inválido!!"), 20);
+    const db::Value almoxarifado = almoxarifadoDoEndereco(conexao(), endereco);
+    if (almoxarifado.isNull()) recusa(QStringLiteral("Endereço do Almoxarifado Inválido!!"), 20);
     if (parametroEstacao("ESTORNO_ENTRADA").isNullOrEmpty())
         recusa(QStringLiteral("Informe o Tipo de Movimento de Estorno de Entrada no Cadastro de "
                               "Parâmetros de Produção!!"),
                12);
 
     CaixaPesada caixa;
-    caixa.codigoAlmoxarifado = a.first("CODIGO_ALMOXARIFADO");
+    caixa.codigoAlmoxarifado = almoxarifado;
     caixa.idEnderecoAlmoxarifado = endereco;
     caixa.peso = peso_liquido_estabilizado;
     caixa.pecas = entradasPesagem.pecas;

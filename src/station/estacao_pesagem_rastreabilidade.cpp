@@ -8,6 +8,7 @@
 
 #include "app/interaction.h"
 #include "database/connection.h"
+#include "station/dados_carcaca.h"
 #include "station/estacao_auxiliares.h"
 #include "station/estacao_expedicao.h"
 #include "station/etiquetas_rastreabilidade.h"
@@ -50,14 +51,6 @@ SELECT /*PRG #7843*/ F.CODIGO_PRODUTO, F.SEQUENCIAL_PRODUTO,
    AND P.MOVIMENTACAO_PRODUCAO = 'A'
    AND COALESCE(P.ROMANEIO_COMPOSICAO, 0) = 0
  ORDER BY C.SEQUENCIAL_PRODUTO_FILHO
-)SQL";
-
-// The warehouse of a warehouse address.
-constexpr char kAlmoxarifadoDoEndereco[] = R"SQL(
-SELECT /*PRG #7843*/ E.CODIGO_ALMOXARIFADO
-  FROM QUIRA_MAT.V_ALMOXARIFADO A
-  JOIN QUIRA_MAT.ENDERECO_ALMOXARIFADO E ON E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
- WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO
 )SQL";
 
 // The quarters of a box whose product demands every label of the animal: one per side
@@ -200,8 +193,7 @@ bool EstacaoExpedicao::resolveAlmoxarifadoPesagem() {
                                   : carcaca.id_endereco_almox;
     codigoAlmoxPesagem_ = carcaca.codigo_almox;
     if (vazioOuZero(codigoAlmoxPesagem_))
-        codigoAlmoxPesagem_ = conexao().scalar(
-            kAlmoxarifadoDoEndereco, {{"ID_ENDERECO_ALMOXARIFADO", idEnderecoAlmoxPesagem_}});
+        codigoAlmoxPesagem_ = almoxarifadoDoEndereco(conexao(), idEnderecoAlmoxPesagem_);
     if (!vazioOuZero(codigoAlmoxPesagem_)) return true;
     carcaca.etiqueta_lida = false;
     recusa(QStringLiteral("Endereço do Almoxarifado Inválido!!"), 20);
