@@ -11,8 +11,10 @@
 // second connection that sees only what was committed.
 class EstacaoNoBanco : public testing::Test {
 protected:
-    // `linhas`: the test's own rows, run after the plant's; none when null.
-    explicit EstacaoNoBanco(const char* linhas = nullptr) : linhas_(linhas) {}
+    // `linhas`, then `maisLinhas`: the test's own rows, run after the plant's; none when
+    // null.
+    explicit EstacaoNoBanco(const char* linhas = nullptr, const char* maisLinhas = nullptr)
+        : linhas_(linhas), maisLinhas_(maisLinhas) {}
 
     void SetUp() override {
         database_ = std::make_unique<TestDatabase>(TestDatabase::Template::Schema);
@@ -20,6 +22,7 @@ protected:
         planta_ = std::make_unique<PlantaEstacao>(conn());
         planta_->funcionario(1);
         if (linhas_) PlantaEstacao::executa(conn(), linhas_);
+        if (maisLinhas_) PlantaEstacao::executa(conn(), maisLinhas_);
         observador_ = database_->connect();
     }
     void TearDown() override {
@@ -65,4 +68,5 @@ protected:
 
 private:
     const char* linhas_;
+    const char* maisLinhas_;
 };

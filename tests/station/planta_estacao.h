@@ -99,6 +99,16 @@ values (1, 'NUMERO_CAIXA', 1, 10), (1, 'CODIGO_FABRICA', 11, 2), (1, 'PESO_LIQUI
         return c;
     }
 
+    // The hanging line 4 "TENDAL TESTE" (factory code 7, address 11), the session
+    // user's default line: what the scale side weighs on.
+    static constexpr char kLinhaTendal[] = R"SQL(
+insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
+                                      codigo_fabrica, id_endereco_almoxarifado)
+values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
+insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
+values (4, upper(session_user), 1);
+)SQL";
+
     // The operator's rights (user postgres).
     void funcionario(int codbarManual, int permiteManual = 1, int encerrar = 1) {
         conn_.exec(

@@ -27,11 +27,6 @@ constexpr char kPlantaEtiquetaEstoque[] = R"SQL(
 update quira_ven.parametros set utiliza_etiqueta_rast = 1;
 insert into quira_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa, formato_numero_caixa)
 values (1, 0, '0000000000');
-insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
-                                      codigo_fabrica, id_endereco_almoxarifado)
-values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
-insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
-values (4, upper(session_user), 1);
 insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
 values (41, 'CAIXA ESTOQUE', 1, 0,
 'SELECT l.numero_caixa AS codigo_barra, p.descricao AS produto, l.peso AS peso,
@@ -59,7 +54,7 @@ values (4, 'NUMERO_CAIXA', 1, 10);
 
 class EtiquetaEstoque : public EstacaoNoBanco {
 protected:
-    EtiquetaEstoque() : EstacaoNoBanco(kPlantaEtiquetaEstoque) {}
+    EtiquetaEstoque() : EstacaoNoBanco(PlantaEstacao::kLinhaTendal, kPlantaEtiquetaEstoque) {}
     void SetUp() override {
         EstacaoNoBanco::SetUp();
         planta_->caixa(QStringLiteral("0000100001"), 1, 18.5);

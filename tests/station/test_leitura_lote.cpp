@@ -23,11 +23,6 @@ constexpr char kPlantaLote[] = R"SQL(
 update quira_ven.parametros set peso_maximo_expedicao = 1000, peso_minimo_expedicao = 0,
                                 peso_limite_expedicao = 2000;
 update quira_ven.linha set origem = 'T' where sequencial_linha = 1;
-insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
-                                      codigo_fabrica, id_endereco_almoxarifado)
-values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
-insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
-values (4, upper(session_user), 1);
 insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
 values (30, 'GANCHEIRA', 1, 0,
         'select ''G'' || lpad(l.id_gancheira::text, 6, ''0'') as codigo, count(*) as caixas
@@ -56,7 +51,7 @@ EtiquetaLida etiquetaCaixa(int ordem, const char* numero) {
 
 class LeituraLote : public EstacaoNoBanco {
 protected:
-    LeituraLote() : EstacaoNoBanco(kPlantaLote) {}
+    LeituraLote() : EstacaoNoBanco(PlantaEstacao::kLinhaTendal, kPlantaLote) {}
 
     // Boxes of 10101 (or `produto`) hanging on rack 5, or on pallet `pallet`.
     void naGancheira(const QString& numero, int produto = 1, double peso = 20) {

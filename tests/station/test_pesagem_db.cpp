@@ -26,11 +26,6 @@ insert into quira_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa
 values (1, 0, '0000000000');
 insert into quira_pcp.parametro_lote (id_parametro_lote, descricao, codigo_empresa, numero_lote, origem, operacao)
 values (31, 'LOTE TENDAL', 1, 7, 'T', 'PR');
-insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
-                                      codigo_fabrica, id_endereco_almoxarifado)
-values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
-insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
-values (4, upper(session_user), 1);
 update quira_ven.produto set tara_embalagem = 0.8 where sequencial_produto in (1, 3);
 update quira_ven.item_pedido set permite_carregar_producao_dia = 1;
 insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
@@ -54,7 +49,7 @@ values (101, 'PICANHA', 41), (103, 'CUPIM', 41);
 
 class PesagemEstacao : public EstacaoNoBanco {
 protected:
-    PesagemEstacao() : EstacaoNoBanco(kPlantaPesagem) {}
+    PesagemEstacao() : EstacaoNoBanco(PlantaEstacao::kLinhaTendal, kPlantaPesagem) {}
 
     // The station in scale mode on order 1000 with `produto` on the panel, lot 7, tare
     // 1.000 per unit and automatic label printing.

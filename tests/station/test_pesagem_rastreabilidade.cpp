@@ -32,11 +32,6 @@ insert into quira_pcp.parametro_numero_etiqueta (codigo_empresa, imprime_empresa
 values (1, 0, '0000000000');
 insert into quira_pcp.parametro_lote (id_parametro_lote, descricao, codigo_empresa, numero_lote, origem, operacao)
 values (31, 'LOTE TENDAL', 1, 7, 'T', 'PR');
-insert into quira_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativo,
-                                      codigo_fabrica, id_endereco_almoxarifado)
-values (4, 1, 'TENDAL TESTE', 'T', 1, 7, 11);
-insert into quira_pcp.usuario_linha_producao (id_linha_producao, usuario, padrao)
-values (4, upper(session_user), 1);
 insert into quira_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout, sql)
 values (41, 'CAIXA PESADA', 1, 0,
 'SELECT l.numero_caixa AS codigo_barra, p.descricao AS produto, l.peso AS peso
@@ -80,7 +75,8 @@ update quira_ven.item_pedido set permite_carregar_producao_dia = 1;
 
 class PesagemRastreabilidade : public EstacaoNoBanco {
 protected:
-    PesagemRastreabilidade() : EstacaoNoBanco(kPlantaRastreabilidade) {}
+    PesagemRastreabilidade()
+        : EstacaoNoBanco(PlantaEstacao::kLinhaTendal, kPlantaRastreabilidade) {}
     void SetUp() override {
         EstacaoNoBanco::SetUp();
         QFile::remove(impressao::ArquivoEtiquetaEstacao("DOCA-TESTE"));
